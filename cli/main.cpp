@@ -1,0 +1,267 @@
+// nestcli: the structuring pass, the tree, the structured source and the
+// tag-pair check from the command line, byte for byte as the windows see them.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/fileio.h"
+#include "common/sjiscodec.h"
+#include "engine/ignorelist.h"
+#include "engine/indenttree.h"
+#include "engine/paircheck.h"
+#include "engine/saving.h"
+#include "engine/structuring.h"
+#include "engine/textfile.h"
+#include "engine/tracewriter.h"
+
+namespace {
+
+const char *const kUsage =
+    "使い方: nestcli COMMAND FILE [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  structure FILE        the indented text, exactly as the structuring pass builds it\n"
+    "  lines FILE            the indented lines without the empty ones, each followed by CR LF\n"
+    "                        (the bytes of the hand-over file to pairscan)\n"
+    "  tree FILE             the indentation tree, one node a line in display order:\n"
+    "                        depth (0 = top level), TAB, node text, LF\n"
+    "  save FILE [-o OUT]    the structured source, to standard output or atomically to OUT\n"
+    "  check FILE            the tag-pair check of an indented text: line number, TAB,\n"
+    "                        \"子は？\" or empty, TAB, \"親は？\" or empty, TAB, the line, LF;\n"
+    "                        exit status 1 when any line is marked\n"
+    "\n"
+    "Options:\n"
+    "  --ignore LIST         excluded-tag list in the ignore.trm format (default: ignore.trm\n"
+    "                        beside the program if there is one, else none)\n"
+    "  --trace LOG           append the pass's trace lines (cntm=... i=...) to LOG\n"
+    "  --utf8                write text as UTF-8 for terminals (default: the Shift-JIS bytes)\n"
+    "  -o OUT                with save: write the structured source to OUT\n"
+    "  -h, --help            this text\n"
+    "\n"
+    "FILE is loaded as the main window loads a document (text check, line breaks made\n"
+    "CR LF, cut at the first NUL); check reads its file as pairscan does.\n"
+    "Exit status: 0 done, 1 check found marks, 2 error.\n";
+
+struct Options {
+    std::string command;
+    std::string file;
+    std::optional<std::string> ignore;
+    std::optional<std::string> trace;
+    std::optional<std::string> out;
+    bool utf8 = false;
+    bool help = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options parse(int argc, char **argv)
+{
+    Options o;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char *name) {
+            if (i + 1 >= argc)
+                throw UsageError{std::string(name) + " needs a value"};
+            return std::string(argv[++i]);
+        };
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+            return o;
+        } else if (a == "--ignore")
+            o.ignore = value("--ignore");
+        else if (a == "--trace")
+            o.trace = value("--trace");
+        else if (a == "-o")
+            o.out = value("-o");
+        else if (a == "--utf8")
+            o.utf8 = true;
+        else if (a.size() > 1 && a[0] == '-')
+            throw UsageError{"unknown option " + a};
+        else
+            positional.push_back(a);
+    }
+    if (positional.size() != 2)
+        throw UsageError{positional.empty() ? "" : "expected COMMAND FILE"};
+    o.command = positional[0];
+    o.file = positional[1];
+    static const char *const commands[] = {"structure", "lines", "tree", "save", "check"};
+    if (std::find(std::begin(commands), std::end(commands), o.command) == std::end(commands))
+        throw UsageError{"unknown command " + o.command};
+    if (o.out && o.command != "save")
+        throw UsageError{"-o goes with save"};
+    return o;
+}
+
+std::string programFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string() + "/";
+}
+
+std::optional<std::string> ignorePath(const Options &o)
+{
+    if (o.ignore)
+        return o.ignore;
+    const std::string beside = programFolder() + "ignore.trm";
+    if (std::filesystem::exists(beside))
+        return beside;
+    return std::nullopt;
+}
+
+// Loads a document as the main window does: text check, then the whole file.
+std::string loadDocument(const std::string &path)
+{
+    const std::string name = common::fileNameOf(path);
+    const engine::TextCheck check = engine::checkTextFile(path);
+    switch (check.verdict) {
+    case engine::TextVerdict::Text:
+        break;
+    case engine::TextVerdict::NotText:
+        throw Failure(engine::notTextText(name));
+    case engine::TextVerdict::EndOfFile:
+        throw Failure(engine::kReadPastEndText);
+    case engine::TextVerdict::CannotOpen:
+        throw Failure(engine::heldByOtherText(name));
+    case engine::TextVerdict::ReadError:
+        throw Failure(common::systemErrorText(check.errorNumber));
+    }
+    return engine::loadTextFile(path);
+}
+
+void writeOut(const Options &o, std::string_view bytes)
+{
+    std::string converted;
+    if (o.utf8) {
+        converted = common::sjisToUtf8(bytes);
+        bytes = converted;
+    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        throw Failure(common::streamWriteErrorText());
+    if (std::fflush(stdout) != 0)
+        throw Failure(common::streamWriteErrorText());
+}
+
+engine::StructureResult runPass(const Options &o, const std::string &text)
+{
+    engine::TagSet excluded;
+    if (const auto path = ignorePath(o))
+        excluded = engine::TagSet(engine::IgnoreList::load(*path).entries());
+    if (!o.trace)
+        return engine::structure(text, excluded);
+    engine::TraceWriter trace(*o.trace);
+    auto result = engine::structure(text, excluded, &trace);
+    trace.finish();
+    return result;
+}
+
+std::vector<std::string_view> viewLines(const engine::StructureResult &r)
+{
+    std::vector<std::string_view> v;
+    v.reserve(r.lines.size());
+    for (const auto &l : r.lines)
+        if (l.length != 0)
+            v.push_back(l.in(r.output));
+    return v;
+}
+
+int run(const Options &o)
+{
+    if (o.command == "check") {
+        const std::string bytes = common::readWholeFile(o.file);
+        const auto refs = engine::splitLines(bytes);
+        std::vector<std::string_view> lines;
+        lines.reserve(refs.size());
+        for (const auto &l : refs)
+            lines.push_back(l.in(bytes));
+        std::vector<std::string> excluded;
+        if (const auto path = ignorePath(o))
+            excluded = engine::readIgnoreFileLines(*path);
+        const auto marks = engine::checkPairs(lines, excluded);
+        const std::string noClosing = common::utf8ToSjis(engine::kNoClosingText);
+        const std::string noOpening = common::utf8ToSjis(engine::kNoOpeningText);
+        std::string out;
+        out.reserve(bytes.size() + lines.size() * 16);
+        bool marked = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            out += std::to_string(i + 1);
+            out += '\t';
+            if (marks[i] & engine::kNoClosing)
+                out += noClosing;
+            out += '\t';
+            if (marks[i] & engine::kNoOpening)
+                out += noOpening;
+            out += '\t';
+            out += lines[i];
+            out += '\n';
+            marked = marked || marks[i] != 0;
+        }
+        writeOut(o, out);
+        return marked ? 1 : 0;
+    }
+
+    const std::string text = loadDocument(o.file);
+    engine::StructureResult result = runPass(o, text);
+    if (o.command == "structure") {
+        writeOut(o, result.output);
+    } else if (o.command == "lines") {
+        writeOut(o, engine::joinCrLf(viewLines(result)));
+    } else if (o.command == "tree") {
+        auto shared = std::make_shared<const std::string>(std::move(result.output));
+        const auto tree = engine::IndentTree::build(shared, result.lines);
+        std::string out;
+        out.reserve(shared->size() + tree.size() * 4);
+        tree.forEachDepthFirst([&](engine::IndentTree::Node n, std::size_t depth) {
+            out += std::to_string(depth);
+            out += '\t';
+            out += tree.text(n);
+            out += '\n';
+        });
+        writeOut(o, out);
+    } else if (o.command == "save") {
+        const std::string bytes = engine::structuredSource(viewLines(result));
+        if (o.out)
+            common::writeFileAtomic(*o.out, bytes);
+        else
+            writeOut(o, bytes);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options o;
+    try {
+        o = parse(argc, argv);
+    } catch (const UsageError &e) {
+        if (!e.message.empty())
+            std::fprintf(stderr, "nestcli: %s\n\n", e.message.c_str());
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    try {
+        return run(o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "nestcli: %s\n", e.what());
+        return 2;
+    }
+}

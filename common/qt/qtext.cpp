@@ -1,0 +1,67 @@
+#include "qtext.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "common/fileio.h"
+#include "common/sjiscodec.h"
+
+namespace common {
+
+namespace {
+FailureSink &sink()
+{
+    static FailureSink s;
+    return s;
+}
+} // namespace
+
+QString fromSjis(std::string_view sjis)
+{
+    return fromUtf8(sjisToUtf8(sjis));
+}
+
+std::string toSjis(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return utf8ToSjis(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString withFullStop(const QString &text)
+{
+    if (!text.isEmpty() && text.back() > QChar(u'.'))
+        return text + u'.';
+    return text;
+}
+
+void setFailureSink(FailureSink s)
+{
+    sink() = std::move(s);
+}
+
+void showFailure(QWidget *parent, const QString &text)
+{
+    const QString caption = QApplication::applicationDisplayName().isEmpty() ? QApplication::applicationName()
+                                                                              : QApplication::applicationDisplayName();
+    const QString shown = withFullStop(text);
+    if (sink()) {
+        sink()(parent, caption, shown);
+        return;
+    }
+    QMessageBox::critical(parent, caption, shown, QMessageBox::Ok);
+}
+
+bool guarded(QWidget *parent, const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::bad_alloc &) {
+        showFailure(parent, QStringLiteral("メモリが足りません"));
+    } catch (const std::exception &e) {
+        showFailure(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace common

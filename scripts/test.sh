@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Set-up, then every test; ends with ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+# Widget tests run offscreen; the ones that need a real display start Xvfb themselves.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+cd build
+ctest --output-on-failure -j"$(nproc)" --timeout 600
