@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/fileio.h"
+#include "engine/structuring.h"
+#include "engine/tracewriter.h"
+
+using engine::TagSet;
+
+namespace {
+
+std::string run(const std::string &text, std::vector<std::string> excluded = {})
+{
+    return engine::structureText(text, TagSet(excluded));
+}
+
+struct Case {
+    const char *name;
+    std::string source;
+    std::vector<std::string> excluded;
+    std::string expected;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class StructuringCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StructuringCases, ProducesIndentedText)
+{
+    const Case &c = GetParam();
+    EXPECT_EQ(run(c.source, c.excluded), c.expected) << c.name;
+}
+
+const std::string L = "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pass, StructuringCases,
+    ::testing::Values(
+        Case{"worked example", "<html><body><br/>Hi</body></html>", {},
+             L + "<html>" + L + "  <body>" + L + "    <br>Hi" + L + "  </body>" + L + "</html>"},
+        Case{"empty text", "", {}, ""},
+        Case{"no tag: control bytes dropped, one line", "ab\tc\r\nd", {}, "abcd"},
+        Case{"blanks before the first tag make a line of blanks", "  <a>", {}, "  " + L + "<a>"},
+        Case{"void element with a slash takes its step back", "<br/><p>", {}, L + "<br>" + L + "<p>"},
+        Case{"blank before the slash is kept", "<br /><p>", {}, L + "<br >" + L + "<p>"},
+        Case{"excluded tag never moves the counter", "<br><p>", {"BR"}, L + "<br>" + L + "<p>"},
+        Case{"not excluded tag opens a level", "<br><p>", {}, L + "<br>" + L + "  <p>"},
+        Case{"lower-case entry never matches", "<br><p>", {"br"}, L + "<br>" + L + "  <p>"},
+        Case{"comments, declarations, PIs and server blocks are neutral",
+             "<!-- note --><!DOCTYPE html><?xml version='1.0'?><%= x %><a>", {},
+             L + "<!-- note -->" + L + "<!DOCTYPE html>" + L + "<?xml version='1.0'?>" + L + "<%= x %>" + L + "<a>"},
+        Case{"a < inside a comment starts a line", "<!-- a <b> -->", {}, L + "<!-- a " + L + "<b> -->"},
+        Case{"raw mode keeps the source's breaks and shifts lines",
+             "<a><b><pre>\r\na  b\r\n</pre>", {},
+             L + "<a>" + L + "  <b>" + L + "    <pre>\r\n      a  b\r\n    </pre>"},
+        Case{"raw mode: < inside a line gets counter blanks", "<div><script>if (a<b)</script>", {},
+             L + "<div>" + L + "  <script>if (a  <b)  </script>"},
+        Case{"second opening SCRIPT keeps raw mode; the second closing one is ordinary",
+             "<div><script><script></script></script><p>", {},
+             L + "<div>" + L + "  <script>  <script>  </script>" + L + "</script>" + L + "<p>"},
+        Case{"closing PRE ends raw mode begun by SCRIPT", "<script>x</pre><a><b>", {},
+             L + "<script>x</pre>" + L + "<a>" + L + "  <b>"},
+        Case{"raw mode: />  is copied and leaves the counter alone",
+             "<div><pre>x<br />y<i/></pre></div><p>", {},
+             L + "<div>" + L + "  <pre>x  <br />y  <i/>  </pre>" + L + "</div>" + L + "<p>"},
+        Case{"raw mode: a line starting with < gets counter blanks, others counter + 2",
+             "<div><pre>\n<b>\nc\n</pre>", {},
+             L + "<div>" + L + "  <pre>\n  <b>\n    c\n  </pre>"},
+        Case{"unclosed tags add two each", "<a><b><c>", {}, L + "<a>" + L + "  <b>" + L + "    <c>"},
+        Case{"surplus closing tags stay at column 0", "</a></b><c>", {}, L + "</a>" + L + "</b>" + L + "<c>"},
+        Case{"a < in running text opens a level with an empty name", "a < b<c>", {},
+             "a " + L + "< b" + L + "  <c>"},
+        Case{"</> takes the step twice", "<a><b></><c>", {}, L + "<a>" + L + "  <b>" + L + "  <>" + L + "<c>"},
+        Case{"/> after a closing tag at column 0 leaves the counter below 0 until a tag clamps it",
+             "</a>/><b><c>", {}, L + "</a>>" + L + "<b>" + L + "<c>"},
+        Case{"line breaks inside a tag name are part of the name", "<td\r\nclass=x><p>", {"TD\r\nCLASS=X"},
+             L + "<tdclass=x>" + L + "<p>"},
+        Case{"a name is at most 256 bytes", "<" + std::string(300, 'x') + "><p>", {std::string(256, 'X')},
+             L + "<" + std::string(300, 'x') + ">" + L + "<p>"},
+        Case{"a name of 257 bytes is never seen", "<" + std::string(300, 'x') + "><p>", {std::string(257, 'X')},
+             L + "<" + std::string(300, 'x') + ">" + L + "  <p>"},
+        Case{"closing names hold at most 255 bytes", "<a></" + std::string(300, 'x') + "><p>",
+             {std::string(255, 'X')}, L + "<a>" + L + "  </" + std::string(300, 'x') + ">" + L + "  <p>"},
+        Case{"Shift-JIS text passes unchanged", "<p>\x93\xFA\x96\x7B\x8C\xEA</p>", {},
+             L + "<p>\x93\xFA\x96\x7B\x8C\xEA" + L + "</p>"},
+        Case{"the indent step before any tag is 0", "/><a>", {}, ">" + L + "<a>"}),
+    [](const ::testing::TestParamInfo<Case> &info) { return "case" + std::to_string(info.index); });
+
+TEST(Structuring, LinesAndViewLines)
+{
+    const auto r = engine::structure("  <a><pre>\r\n\r\nx</pre>", TagSet());
+    std::vector<std::string> lines, view;
+    for (std::size_t i = 0; i < r.lines.size(); ++i)
+        lines.emplace_back(r.line(i));
+    for (const auto &l : r.viewLines())
+        view.emplace_back(l.in(r.output));
+    EXPECT_EQ(lines, (std::vector<std::string>{"  ", "<a>", "  <pre>", "    ", "    x  </pre>"}));
+    EXPECT_EQ(view, lines); // a line of blanks alone stays
+    const auto r2 = engine::structure("<a>", TagSet());
+    EXPECT_EQ(r2.lines.size(), 2u);
+    EXPECT_EQ(r2.viewLines().size(), 1u);
+}
+
+struct Recorder : engine::PassObserver {
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    void traced(std::size_t out, std::size_t pos) override { seen.emplace_back(out, pos); }
+};
+
+TEST(Structuring, ObserverSeesEveryPositionButTheSlashOfAnEmptyElementEnd)
+{
+    Recorder rec;
+    const auto r = engine::structure("<a/>b\x01", TagSet(), &rec);
+    const std::vector<std::pair<std::size_t, std::size_t>> want{{3, 1}, {4, 2}, {5, 4}, {6, 5}, {6, 6}};
+    EXPECT_EQ(rec.seen, want);
+    EXPECT_EQ(r.tracedPositions, 5u);
+    // The first trace line of the worked example.
+    Recorder rec2;
+    engine::structure("<html><body><br/>Hi</body></html>", TagSet(), &rec2);
+    ASSERT_FALSE(rec2.seen.empty());
+    EXPECT_EQ(rec2.seen.front(), (std::pair<std::size_t, std::size_t>{3, 1}));
+    EXPECT_EQ(rec2.seen.size(), 32u);
+    // In raw mode the "/" of "/>" is an ordinary byte.
+    Recorder rec3;
+    engine::structure("<pre>a/>", TagSet(), &rec3);
+    EXPECT_EQ(rec3.seen.size(), 8u);
+}
+
+TEST(Structuring, ObserverAndPlainPassAgree)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "<div class=x>\t\x93\xFA text <br/> <script>if(a<b){}\r\n</script>\n<pre>\n x/>\n</pre></div>";
+    Recorder rec;
+    const auto withObserver = engine::structure(text, TagSet(std::vector<std::string>{"BR"}), &rec);
+    const auto plain = engine::structure(text, TagSet(std::vector<std::string>{"BR"}));
+    EXPECT_EQ(withObserver.output, plain.output);
+    ASSERT_EQ(rec.seen.size(), withObserver.tracedPositions);
+    EXPECT_EQ(rec.seen.back().first, plain.output.size());
+    for (std::size_t i = 1; i < rec.seen.size(); ++i)
+        ASSERT_LT(rec.seen[i - 1].second, rec.seen[i].second);
+}
+
+class TraceFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("trace_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    static std::string slurp(const std::filesystem::path &p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(TraceFile, AppendsOneLinePerTracedPositionAcrossPasses)
+{
+    const auto log = (dir_ / "runlog.log").string();
+    for (int pass = 0; pass < 2; ++pass) {
+        engine::TraceWriter w(log);
+        engine::structure("<a/>b", TagSet(), &w);
+        w.finish();
+    }
+    const std::string once = "cntm=3 i=1\r\ncntm=4 i=2\r\ncntm=5 i=4\r\ncntm=6 i=5\r\n";
+    EXPECT_EQ(slurp(log), once + once);
+}
+
+TEST_F(TraceFile, EmptyTextWritesNoLineAndCreatesNoFile)
+{
+    const auto log = dir_ / "runlog.log";
+    engine::TraceWriter w(log.string());
+    engine::structure("", TagSet(), &w);
+    w.finish();
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+TEST_F(TraceFile, LargePassFlushesThroughTheBuffer)
+{
+    const auto log = (dir_ / "runlog.log").string();
+    const std::string text(200000, 'x');
+    engine::TraceWriter w(log);
+    engine::structure(text, TagSet(), &w);
+    w.finish();
+    const std::string all = slurp(log);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 200000);
+    EXPECT_NE(all.find("cntm=200000 i=200000\r\n"), std::string::npos);
+}
+
+TEST_F(TraceFile, UnwritableTraceEndsThePassWithTheFailureText)
+{
+    {
+        engine::TraceWriter w((dir_ / "missing" / "runlog.log").string());
+        try {
+            engine::structure("<a>", TagSet(), &w);
+            FAIL() << "pass went on";
+        } catch (const common::FileError &e) {
+            EXPECT_STRNE(e.what(), "");
+        }
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        engine::TraceWriter w("/dev/full");
+        try {
+            engine::structure(std::string(200000, 'x'), TagSet(), &w);
+            w.finish();
+            FAIL() << "a full disk went unnoticed";
+        } catch (const common::FileError &e) {
+            EXPECT_EQ(std::string(e.what()), "ディスクがいっぱいです");
+        }
+    }
+}
+
+} // namespace
