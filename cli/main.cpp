@@ -2,7 +2,9 @@
 // tag-pair check from the command line, byte for byte as the windows see them.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -155,16 +157,23 @@ void writeOut(const Options &o, std::string_view bytes)
         throw Failure(common::streamWriteErrorText());
 }
 
-engine::StructureResult runPass(const Options &o, const std::string &text)
+// Runs the pass; the output is split into lines only when the command needs them.
+engine::StructureResult runPass(const Options &o, const std::string &text, bool needLines)
 {
     engine::TagSet excluded;
     if (const auto path = ignorePath(o))
         excluded = engine::TagSet(engine::IgnoreList::load(*path).entries());
-    if (!o.trace)
-        return engine::structure(text, excluded);
-    engine::TraceWriter trace(*o.trace);
-    auto result = engine::structure(text, excluded, &trace);
-    trace.finish();
+    std::optional<engine::TraceWriter> trace;
+    if (o.trace)
+        trace.emplace(*o.trace);
+    engine::PassObserver *observer = trace ? &*trace : nullptr;
+    engine::StructureResult result;
+    if (needLines)
+        result = engine::structure(text, excluded, observer);
+    else
+        result.output = engine::structureText(text, excluded, observer);
+    if (trace)
+        trace->finish();
     return result;
 }
 
@@ -214,7 +223,7 @@ int run(const Options &o)
     }
 
     const std::string text = loadDocument(o.file);
-    engine::StructureResult result = runPass(o, text);
+    engine::StructureResult result = runPass(o, text, o.command != "structure");
     if (o.command == "structure") {
         writeOut(o, result.output);
     } else if (o.command == "lines") {
@@ -241,10 +250,28 @@ int run(const Options &o)
     return 0;
 }
 
+// The tool touches a few large buffers once each. Where every page fault is
+// costly (virtual machines), transparent huge pages cut the faults several
+// hundredfold; glibc's allocator asks for them only through a tunable that is
+// read at start, so the tool restarts itself once with it set.
+void restartWithHugePages(char **argv)
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    if (std::getenv("GLIBC_TUNABLES") != nullptr)
+        return;
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+    ::execv("/proc/self/exe", argv);
+    ::unsetenv("GLIBC_TUNABLES"); // could not restart: go on as we are
+#else
+    (void)argv;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    restartWithHugePages(argv);
     Options o;
     try {
         o = parse(argc, argv);

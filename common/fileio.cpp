@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,13 +68,14 @@ std::string readWholeFile(const std::string &path)
     struct stat st {};
     if (::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode))
         throw FileError(cannotOpenText(path));
+    // Room for the whole file and one byte more, so that the end is seen
+    // without growing; a file that grows meanwhile is read on.
     std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    data.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
     std::size_t used = 0;
     for (;;) {
-        if (data.size() - used < 65536)
-            data.resize(std::max<std::size_t>(data.size() * 2, used + (1 << 20)));
+        if (used == data.size())
+            data.resize(data.size() * 2);
         const ssize_t got = ::read(f.fd, data.data() + used, data.size() - used);
         if (got < 0) {
             if (errno == EINTR)
@@ -86,6 +88,34 @@ std::string readWholeFile(const std::string &path)
     }
     data.resize(used);
     return data;
+}
+
+FileBytes::FileBytes(const std::string &path)
+{
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0)
+        throw FileError(cannotOpenText(path));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode))
+        throw FileError(cannotOpenText(path));
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        void *m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.fd, 0);
+        if (m != MAP_FAILED) {
+            map_ = m;
+            mapSize_ = static_cast<std::size_t>(st.st_size);
+            view_ = std::string_view(static_cast<const char *>(m), mapSize_);
+            return;
+        }
+    }
+    copy_ = readWholeFile(path);
+    view_ = copy_;
+}
+
+FileBytes::~FileBytes()
+{
+    if (map_)
+        ::munmap(map_, mapSize_);
 }
 
 void writeFileAtomic(const std::string &path, std::string_view data)

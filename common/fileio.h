@@ -26,6 +26,23 @@ std::string systemErrorText(int errorNumber);
 // cannot be opened and FileError(systemErrorText) when a read fails.
 std::string readWholeFile(const std::string &path);
 
+// A file's bytes, mapped read-only where the system can (else read whole).
+// Throws like readWholeFile.
+class FileBytes {
+public:
+    explicit FileBytes(const std::string &path);
+    ~FileBytes();
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    void *map_ = nullptr;
+    std::size_t mapSize_ = 0;
+    std::string copy_;
+    std::string_view view_;
+};
+
 // Replaces `path` by `data` atomically: the bytes go into a temporary file
 // in the same folder, which is flushed to disk and then renamed over the
 // target. Whatever fails, the old file stays whole and no temporary file is

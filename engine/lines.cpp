@@ -7,38 +7,38 @@ namespace engine {
 std::vector<LineRef> splitLines(std::string_view text)
 {
     if (const void *nul = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, static_cast<const char *>(nul) - text.data());
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - text.data()));
     std::vector<LineRef> lines;
-    const char *base = text.data();
-    const std::size_t n = text.size();
-    std::size_t start = 0;
-    auto push = [&](std::size_t from, std::size_t to) {
+    lines.reserve(text.size() / 32 + 1);
+    const char *const base = text.data();
+    const char *const end = base + text.size();
+    auto push = [&](const char *from, const char *to) {
         constexpr std::size_t maxLen = 0xFFFFFFFFu;
-        while (to - from > maxLen) {
-            lines.push_back({from, static_cast<std::uint32_t>(maxLen)});
+        while (static_cast<std::size_t>(to - from) > maxLen) {
+            lines.push_back({static_cast<std::uint64_t>(from - base), static_cast<std::uint32_t>(maxLen)});
             from += maxLen;
         }
-        lines.push_back({from, static_cast<std::uint32_t>(to - from)});
+        lines.push_back({static_cast<std::uint64_t>(from - base), static_cast<std::uint32_t>(to - from)});
     };
-    std::size_t i = 0;
-    while (i < n) {
-        // Find the next CR or LF fast.
-        const char *p = base + i;
-        const char *end = base + n;
-        while (p < end && *p != '\r' && *p != '\n')
-            ++p;
-        if (p == end)
-            break;
-        i = static_cast<std::size_t>(p - base);
-        push(start, i);
-        if (base[i] == '\r' && i + 1 < n && base[i + 1] == '\n')
-            i += 2;
-        else
-            i += 1;
-        start = i;
+    auto find = [&](const char *from, char c) {
+        const void *hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return hit ? static_cast<const char *>(hit) : end;
+    };
+    // The next CR and the next LF, each found with memchr and kept until passed.
+    const char *start = base;
+    const char *cr = find(base, '\r');
+    const char *lf = find(base, '\n');
+    while (cr != end || lf != end) {
+        const char *brk = cr < lf ? cr : lf;
+        push(start, brk);
+        start = (brk == cr && brk + 1 < end && brk[1] == '\n') ? brk + 2 : brk + 1;
+        if (cr < start)
+            cr = find(start, '\r');
+        if (lf < start)
+            lf = find(start, '\n');
     }
-    if (start < n)
-        push(start, n);
+    if (start < end)
+        push(start, end);
     return lines;
 }
 

@@ -42,7 +42,7 @@ public:
     Pass(std::string_view text, const TagSet &excluded) : t_(text), n_(text.size()), excluded_(excluded) {}
 
     template <class Obs>
-    StructureResult run(Obs &obs);
+    std::string run(Obs &obs, std::size_t &traced);
 
 private:
     // Scans the tag name of the tag whose "<" is at index p (0-based), from
@@ -86,13 +86,13 @@ private:
 };
 
 template <class Obs>
-StructureResult Pass::run(Obs &obs)
+std::string Pass::run(Obs &obs, std::size_t &traced)
 {
     out_.reserve(n_ * 3);
     std::int64_t counter = 0;
     std::int64_t step = 0; // before the first tag only a leading "/>" reads it
     bool raw = false;
-    std::size_t traced = 0;
+    traced = 0;
     const auto *bytes = reinterpret_cast<const unsigned char *>(t_.data());
 
     std::size_t p = 0;
@@ -168,11 +168,18 @@ StructureResult Pass::run(Obs &obs)
         ++p;
     }
 
-    StructureResult result;
-    result.output = std::move(out_);
-    result.lines = splitLines(result.output);
-    result.tracedPositions = traced;
-    return result;
+    return std::move(out_);
+}
+
+std::string runPass(std::string_view text, const TagSet &excluded, PassObserver *observer, std::size_t &traced)
+{
+    Pass pass(text, excluded);
+    if (observer) {
+        ForwardingObserver obs{observer};
+        return pass.run(obs, traced);
+    }
+    NoObserver obs;
+    return pass.run(obs, traced);
 }
 
 } // namespace
@@ -189,18 +196,16 @@ std::vector<LineRef> StructureResult::viewLines() const
 
 StructureResult structure(std::string_view text, const TagSet &excluded, PassObserver *observer)
 {
-    Pass pass(text, excluded);
-    if (observer) {
-        ForwardingObserver obs{observer};
-        return pass.run(obs);
-    }
-    NoObserver obs;
-    return pass.run(obs);
+    StructureResult result;
+    result.output = runPass(text, excluded, observer, result.tracedPositions);
+    result.lines = splitLines(result.output);
+    return result;
 }
 
 std::string structureText(std::string_view text, const TagSet &excluded, PassObserver *observer)
 {
-    return structure(text, excluded, observer).output;
+    std::size_t traced = 0;
+    return runPass(text, excluded, observer, traced);
 }
 
 } // namespace engine

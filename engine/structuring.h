@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <array>
 #include <vector>
 
 #include "lines.h"
@@ -21,18 +21,31 @@ public:
     template <class Range>
     explicit TagSet(const Range &entries)
     {
-        for (const auto &e : entries)
-            names_.emplace(std::string_view(e));
+        for (const auto &e : entries) {
+            const std::string_view name(e);
+            if (name.size() < lengths_.size())
+                lengths_[name.size()] = true;
+            else
+                longest_ = true;
+            names_.emplace_back(name);
+        }
     }
-    bool contains(std::string_view name) const { return !names_.empty() && names_.find(name) != names_.end(); }
+    bool contains(std::string_view name) const
+    {
+        // Most names are ruled out by their length alone.
+        if (name.size() < lengths_.size() ? !lengths_[name.size()] : !longest_)
+            return false;
+        for (const std::string &n : names_)
+            if (n == name)
+                return true;
+        return false;
+    }
     bool empty() const { return names_.empty(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+    std::vector<std::string> names_;
+    std::array<bool, 258> lengths_{};
+    bool longest_ = false;
 };
 
 // Told about every traced position of a pass, in order: the 1-based

@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 constexpr std::size_t kCheckBytes = 129;
 
-bool isLeadByte(unsigned char c)
+constexpr bool isLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -74,48 +75,63 @@ std::string notTextText(std::string_view fileName)
     return std::string(fileName) + "はテキストファイルではないのでは？";
 }
 
+namespace {
+
+enum ByteClass : unsigned char { kPlain, kLead, kCr, kLf };
+
+constexpr std::array<unsigned char, 256> makeClasses()
+{
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b == '\r' ? kCr : b == '\n' ? kLf : isLeadByte(static_cast<unsigned char>(b)) ? kLead : kPlain;
+    return t;
+}
+constexpr auto kClasses = makeClasses();
+
+} // namespace
+
 std::string normalizeLineBreaks(std::string_view bytes)
 {
     if (const void *nul = std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes = bytes.substr(0, static_cast<const char *>(nul) - bytes.data());
-    std::string out;
-    out.resize(bytes.size() + bytes.size() / 8 + 16);
-    char *o = out.data();
-    char *oEnd = o + out.size();
+        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - bytes.data()));
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
+    const auto *const end = p + bytes.size();
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 64 + 16);
     while (p < end) {
-        if (oEnd - o < 4) {
-            const std::size_t used = static_cast<std::size_t>(o - out.data());
-            out.resize(out.size() + (static_cast<std::size_t>(end - p) + 8) * 2);
-            o = out.data() + used;
-            oEnd = out.data() + out.size();
+        // Bytes that stay as they are, copied in runs.
+        const unsigned char *q = p;
+        while (q < end && kClasses[*q] == kPlain)
+            ++q;
+        if (q == end) {
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+            break;
         }
-        const unsigned char c = *p;
-        if (c == '\r') {
-            *o++ = '\r';
-            *o++ = '\n';
-            p += (p + 1 < end && p[1] == '\n') ? 2 : 1;
-        } else if (c == '\n') {
-            *o++ = '\r';
-            *o++ = '\n';
-            ++p;
-        } else if (isLeadByte(c) && p + 1 < end) {
-            *o++ = static_cast<char>(c);
-            *o++ = static_cast<char>(p[1]);
-            p += 2;
-        } else {
-            *o++ = static_cast<char>(c);
-            ++p;
+        switch (kClasses[*q]) {
+        case kLead: // a lead byte and the byte after it are one character
+            q += (q + 1 < end) ? 2 : 1;
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+            break;
+        case kCr:
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+            out += "\r\n";
+            q += (q + 1 < end && q[1] == '\n') ? 2 : 1;
+            break;
+        default: // kLf
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+            out += "\r\n";
+            ++q;
+            break;
         }
+        p = q;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string loadTextFile(const std::string &path)
 {
-    return normalizeLineBreaks(common::readWholeFile(path));
+    const common::FileBytes file(path);
+    return normalizeLineBreaks(file.view());
 }
 
 } // namespace engine

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Whole-process timing of `nestcli structure` against tidy on the same page,
+# and peak memory of nestcli on a 100 MB page. Usage: bench/cli_vs_tidy.sh [BUILD_DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+cli=$build/bin/nestcli
+need=()
+command -v tidy >/dev/null || need+=(tidy)
+[ -x /usr/bin/time ] || need+=(time)
+if [ ${#need[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bash "$here/make_page.sh" "$work/page10.htm" 10
+list=$here/../samples/ignore.trm
+
+best() { # best wall time in seconds of 5 runs of the command
+  local b=999999 t
+  for _ in 1 2 3 4 5; do
+    t=$( { /usr/bin/time -f %e "$@" > /dev/null 2>/dev/null; } 2>&1 | tail -1)
+    b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
+  done
+  echo "$b"
+}
+ms() { awk -v s="$1" 'BEGIN{printf "%.0f ms", s*1000}'; }
+
+cd "$work"
+t_cli=$(best "$cli" structure page10.htm --ignore "$list")
+t_trace=$(best sh -c "rm -f runlog.log; '$cli' structure page10.htm --ignore '$list' --trace runlog.log")
+t_tidy=$(best tidy -q -indent --force-output yes --show-warnings no -raw page10.htm)
+echo "10 MB page, whole process (best of 5):"
+echo "  nestcli structure          $(ms "$t_cli")"
+echo "  nestcli structure --trace  $(ms "$t_trace")"
+echo "  tidy -indent               $(ms "$t_tidy")"
+awk -v a="$t_cli" -v b="$t_tidy" -v c="$t_trace" 'BEGIN{printf "  tidy / nestcli = %.1fx, tidy / nestcli --trace = %.1fx\n", b/a, b/c}'
+
+echo "peak memory (max RSS) against input size, nestcli structure:"
+for mb in 25 50 100; do
+  bash "$here/make_page.sh" "page$mb.htm" $mb
+  out=$( { /usr/bin/time -f "%M %e" "$cli" structure "page$mb.htm" --ignore "$list" > out.txt; } 2>&1 | tail -1)
+  in_b=$(stat -c %s "page$mb.htm"); out_b=$(stat -c %s out.txt)
+  echo "$mb $out $in_b $out_b" | awk '{printf "  %3d MB in, %5.0f MB out: max RSS %6.0f MB = %.2f x (in+out), %.2f s\n", $1, $5/1048576, $2/1024, ($2*1024)/($4+$5), $3}'
+  rm -f "page$mb.htm" out.txt
+done
