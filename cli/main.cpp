@@ -144,34 +144,60 @@ std::string loadDocument(const std::string &path)
     return engine::loadTextFile(path);
 }
 
+// A lead byte held back from the last piece, so that a two-byte character
+// split between two pieces is converted whole.
+std::string heldLead;
+
 void writeOut(const Options &o, std::string_view bytes)
 {
     std::string converted;
     if (o.utf8) {
-        converted = common::sjisToUtf8(bytes);
+        std::string joined;
+        if (!heldLead.empty()) {
+            joined = heldLead + std::string(bytes);
+            bytes = joined;
+            heldLead.clear();
+        }
+        std::size_t i = 0, complete = 0;
+        while (i < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+            if (i <= bytes.size())
+                complete = i;
+        }
+        heldLead = std::string(bytes.substr(complete));
+        converted = common::sjisToUtf8(bytes.substr(0, complete));
         bytes = converted;
     }
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         throw Failure(common::streamWriteErrorText());
-    if (std::fflush(stdout) != 0)
+}
+
+void flushOut(const Options &o)
+{
+    if (!heldLead.empty()) {
+        const std::string last = o.utf8 ? common::sjisToUtf8(heldLead) : heldLead;
+        heldLead.clear();
+        std::fwrite(last.data(), 1, last.size(), stdout);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw Failure(common::streamWriteErrorText());
 }
 
-// Runs the pass; the output is split into lines only when the command needs them.
-engine::StructureResult runPass(const Options &o, const std::string &text, bool needLines)
+engine::TagSet excludedTags(const Options &o)
 {
-    engine::TagSet excluded;
     if (const auto path = ignorePath(o))
-        excluded = engine::TagSet(engine::IgnoreList::load(*path).entries());
+        return engine::TagSet(engine::IgnoreList::load(*path).entries());
+    return {};
+}
+
+engine::StructureResult runPass(const Options &o, const std::string &text)
+{
+    const engine::TagSet excluded = excludedTags(o);
     std::optional<engine::TraceWriter> trace;
     if (o.trace)
         trace.emplace(*o.trace);
-    engine::PassObserver *observer = trace ? &*trace : nullptr;
-    engine::StructureResult result;
-    if (needLines)
-        result = engine::structure(text, excluded, observer);
-    else
-        result.output = engine::structureText(text, excluded, observer);
+    engine::StructureResult result = engine::structure(text, excluded, trace ? &*trace : nullptr);
     if (trace)
         trace->finish();
     return result;
@@ -223,10 +249,20 @@ int run(const Options &o)
     }
 
     const std::string text = loadDocument(o.file);
-    engine::StructureResult result = runPass(o, text, o.command != "structure");
     if (o.command == "structure") {
-        writeOut(o, result.output);
-    } else if (o.command == "lines") {
+        // Streamed: the indented text can be many times longer than the page.
+        engine::TagSet excluded = excludedTags(o);
+        std::optional<engine::TraceWriter> trace;
+        if (o.trace)
+            trace.emplace(*o.trace);
+        engine::structureTo(text, excluded, [&](std::string_view piece) { writeOut(o, piece); },
+                            trace ? &*trace : nullptr);
+        if (trace)
+            trace->finish();
+        return 0;
+    }
+    engine::StructureResult result = runPass(o, text);
+    if (o.command == "lines") {
         writeOut(o, engine::joinCrLf(viewLines(result)));
     } else if (o.command == "tree") {
         auto shared = std::make_shared<const std::string>(std::move(result.output));
@@ -286,7 +322,9 @@ int main(int argc, char **argv)
         return 0;
     }
     try {
-        return run(o);
+        const int rc = run(o);
+        flushOut(o);
+        return rc;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "nestcli: %s\n", e.what());
         return 2;

@@ -39,7 +39,10 @@ enum class NameKind { Other, Raw, Neutral }; // Raw: SCRIPT/PRE; Neutral: ! ? %
 
 class Pass {
 public:
-    Pass(std::string_view text, const TagSet &excluded) : t_(text), n_(text.size()), excluded_(excluded) {}
+    Pass(std::string_view text, const TagSet &excluded, const OutputSink *sink = nullptr)
+        : t_(text), n_(text.size()), excluded_(excluded), sink_(sink)
+    {
+    }
 
     template <class Obs>
     std::string run(Obs &obs, std::size_t &traced);
@@ -81,14 +84,29 @@ private:
     std::string_view t_;
     std::size_t n_;
     const TagSet &excluded_;
+    // With a sink the output goes out in chunks, and only the unsent rest
+    // is held; lengths reported to the observer count everything.
+    std::size_t outputLength() const { return sent_ + out_.size(); }
+    void maybeSend()
+    {
+        if (sink_ && out_.size() >= kChunk) {
+            (*sink_)(out_);
+            sent_ += out_.size();
+            out_.clear();
+        }
+    }
+    static constexpr std::size_t kChunk = 1 << 20;
+
+    const OutputSink *sink_;
     std::string out_;
+    std::size_t sent_ = 0;
     std::string name_;
 };
 
 template <class Obs>
 std::string Pass::run(Obs &obs, std::size_t &traced)
 {
-    out_.reserve(n_ * 3);
+    out_.reserve(sink_ ? kChunk + 4096 : n_ * 3);
     std::int64_t counter = 0;
     std::int64_t step = 0; // before the first tag only a leading "/>" reads it
     bool raw = false;
@@ -104,7 +122,7 @@ std::string Pass::run(Obs &obs, std::size_t &traced)
             std::size_t q = p + 1;
             while (q < n_ && !stops[bytes[q]])
                 ++q;
-            const std::size_t before = out_.size();
+            const std::size_t before = outputLength();
             out_.append(t_.data() + p, q - p);
             if constexpr (Obs::active) {
                 for (std::size_t k = p; k < q; ++k)
@@ -112,6 +130,7 @@ std::string Pass::run(Obs &obs, std::size_t &traced)
             }
             traced += q - p;
             p = q;
+            maybeSend();
             continue;
         }
         const bool hasNext = p + 1 < n_;
@@ -163,17 +182,23 @@ std::string Pass::run(Obs &obs, std::size_t &traced)
         } else if (b >= 0x20) {
             out_.push_back(static_cast<char>(b));
         }
-        obs.traced(out_.size(), p + 1);
+        obs.traced(outputLength(), p + 1);
         ++traced;
         ++p;
+        maybeSend();
     }
 
+    if (sink_ && !out_.empty()) {
+        (*sink_)(out_);
+        out_.clear();
+    }
     return std::move(out_);
 }
 
-std::string runPass(std::string_view text, const TagSet &excluded, PassObserver *observer, std::size_t &traced)
+std::string runPass(std::string_view text, const TagSet &excluded, PassObserver *observer, std::size_t &traced,
+                    const OutputSink *sink = nullptr)
 {
-    Pass pass(text, excluded);
+    Pass pass(text, excluded, sink);
     if (observer) {
         ForwardingObserver obs{observer};
         return pass.run(obs, traced);
@@ -206,6 +231,13 @@ std::string structureText(std::string_view text, const TagSet &excluded, PassObs
 {
     std::size_t traced = 0;
     return runPass(text, excluded, observer, traced);
+}
+
+std::size_t structureTo(std::string_view text, const TagSet &excluded, const OutputSink &sink, PassObserver *observer)
+{
+    std::size_t traced = 0;
+    runPass(text, excluded, observer, traced, &sink);
+    return traced;
 }
 
 } // namespace engine

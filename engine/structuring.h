@@ -3,6 +3,7 @@
 // line, indented by two blanks for every element still open. The content of
 // SCRIPT and PRE elements is copied unchanged (raw mode), only shifted right.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <array>
@@ -74,5 +75,12 @@ StructureResult structure(std::string_view text, const TagSet &excluded, PassObs
 
 // Just the indented text.
 std::string structureText(std::string_view text, const TagSet &excluded, PassObserver *observer = nullptr);
+
+// The indented text handed to `sink` in pieces of about a megabyte as the
+// pass goes, so that a long output is never held whole. Returns the number
+// of traced positions.
+using OutputSink = std::function<void(std::string_view)>;
+std::size_t structureTo(std::string_view text, const TagSet &excluded, const OutputSink &sink,
+                        PassObserver *observer = nullptr);
 
 } // namespace engine

@@ -219,3 +219,29 @@ TEST_F(TraceFile, UnwritableTraceEndsThePassWithTheFailureText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Structuring, StreamedOutputEqualsTheWholeOutput)
+{
+    std::string text;
+    while (text.size() < 3'000'000)
+        text += "<div><p>\x93\xFA\x96\x7B text<br/></p><pre>\n  x\n</pre>";
+    const std::string whole = engine::structureText(text, TagSet());
+    std::string streamed;
+    std::size_t pieces = 0;
+    Recorder rec;
+    const std::size_t traced = engine::structureTo(
+        text, TagSet(),
+        [&](std::string_view piece) {
+            streamed += piece;
+            ++pieces;
+        },
+        &rec);
+    EXPECT_EQ(streamed, whole);
+    EXPECT_GT(pieces, 2u);
+    EXPECT_EQ(traced, rec.seen.size());
+    EXPECT_EQ(rec.seen.back().first, whole.size());
+}
+
+} // namespace
