@@ -226,7 +226,7 @@ TEST(Structuring, StreamedOutputEqualsTheWholeOutput)
 {
     std::string text;
     while (text.size() < 3'000'000)
-        text += "<div><p>\x93\xFA\x96\x7B text<br/></p><pre>\n  x\n</pre>";
+        text += "<div><p>\x93\xFA\x96\x7B text<br/></p><pre>\n  x\n</pre></div>";
     const std::string whole = engine::structureText(text, TagSet());
     std::string streamed;
     std::size_t pieces = 0;
