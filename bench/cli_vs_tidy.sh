@@ -19,7 +19,8 @@ list=$here/../samples/ignore.trm
 best() { # best wall time in seconds of 5 runs of the command
   local b=999999 t
   for _ in 1 2 3 4 5; do
-    t=$( { /usr/bin/time -f %e "$@" > /dev/null 2>/dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -f %e -o "$work/time.txt" "$@" > /dev/null 2>/dev/null || true
+    t=$(tail -1 "$work/time.txt")
     b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
   done
   echo "$b"
@@ -36,10 +37,11 @@ echo "  nestcli structure --trace  $(ms "$t_trace")"
 echo "  tidy -indent               $(ms "$t_tidy")"
 awk -v a="$t_cli" -v b="$t_tidy" -v c="$t_trace" 'BEGIN{printf "  tidy / nestcli = %.1fx, tidy / nestcli --trace = %.1fx\n", b/a, b/c}'
 
-echo "peak memory (max RSS) against input size, nestcli structure:"
+echo "peak memory (max RSS) against input size, nestcli lines (holds the whole output and its lines):"
 for mb in 25 50 100; do
   bash "$here/make_page.sh" "page$mb.htm" $mb
-  out=$( { /usr/bin/time -f "%M %e" "$cli" structure "page$mb.htm" --ignore "$list" > out.txt; } 2>&1 | tail -1)
+  /usr/bin/time -f "%M %e" -o time.txt "$cli" lines "page$mb.htm" --ignore "$list" > out.txt
+  out=$(tail -1 time.txt)
   in_b=$(stat -c %s "page$mb.htm"); out_b=$(stat -c %s out.txt)
   echo "$mb $out $in_b $out_b" | awk '{printf "  %3d MB in, %5.0f MB out: max RSS %6.0f MB = %.2f x (in+out), %.2f s\n", $1, $5/1048576, $2/1024, ($2*1024)/($4+$5), $3}'
   rm -f "page$mb.htm" out.txt
