@@ -31,6 +31,8 @@ struct Node {
     std::u16string key;
     std::size_t valueBegin = 0;    // first byte of the value (aligned)
     std::size_t childrenBegin = 0; // first child (aligned); == end when none
+
+    bool operator==(const Node &) const = default;
 };
 
 class VersionBlock {
