@@ -125,6 +125,17 @@ std::vector<PitfallCase> pitfallCases()
         cases.push_back({"tables overrun the block", r, kSample});
     }
     {
+        // An unterminated text whose lengths overrun its table: read up to
+        // the end of the table, not on into VarFileInfo that follows.
+        TNode r = sampleRoot();
+        TNode s{u"Comments", 1, std::string("a\0b\0c\0d\0", 8), 0x100, 0x100, {}};
+        r.children[0].children[0].children = {str(u"ProductName", u"Quillon"), s};
+        VersionInfo e = kSample;
+        e[vi::Comments] = "abcd";
+        e[vi::CompanyName].clear();
+        cases.push_back({"unterminated text overruns its table", r, e});
+    }
+    {
         // The string table has a key in lower case.
         TNode r = sampleRoot();
         r.children[0].children[0].key = u"041103a4";
