@@ -1,7 +1,6 @@
 #include "programfile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -155,9 +154,9 @@ std::optional<std::string> fromElf(const ByteSource &file)
             return std::nullopt;
         if (s->name >= names->size())
             continue;
-        const char *name = names->data() + s->name;
-        const std::size_t room = names->size() - s->name;
-        if (strnlen(name, room) != wanted.size() || wanted.compare(0, wanted.size(), name, wanted.size()) != 0)
+        std::string_view name = std::string_view(*names).substr(s->name);
+        name = name.substr(0, name.find('\0'));
+        if (name != wanted)
             continue;
         if (s->type == kNoBits)
             return std::nullopt;
