@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/fileio.h"
 #include "common/sjiscodec.h"
+#include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
 #include "engine/indenttree.h"
 #include "engine/paircheck.h"
@@ -36,6 +38,9 @@ const char *const kUsage =
     "  check FILE            the tag-pair check of an indented text: line number, TAB,\n"
     "                        \"子は？\" or empty, TAB, \"親は？\" or empty, TAB, the line, LF;\n"
     "                        exit status 1 when any line is marked\n"
+    "  version-info FILE     the version block of a program file (ours or a Windows one):\n"
+    "                        sixteen Name=value lines, OsText ... SpecialBuild, empty\n"
+    "                        values for what the file does not carry\n"
     "\n"
     "Options:\n"
     "  --ignore LIST         excluded-tag list in the ignore.trm format (default: ignore.trm\n"
@@ -99,7 +104,7 @@ Options parse(int argc, char **argv)
         throw UsageError{positional.empty() ? "" : "expected COMMAND FILE"};
     o.command = positional[0];
     o.file = positional[1];
-    static const char *const commands[] = {"structure", "lines", "tree", "save", "check"};
+    static const char *const commands[] = {"structure", "lines", "tree", "save", "check", "version-info"};
     if (std::find(std::begin(commands), std::end(commands), o.command) == std::end(commands))
         throw UsageError{"unknown command " + o.command};
     if (o.out && o.command != "save")
@@ -215,6 +220,21 @@ std::vector<std::string_view> viewLines(const engine::StructureResult &r)
 
 int run(const Options &o)
 {
+    if (o.command == "version-info") {
+        if (!std::ifstream(o.file, std::ios::binary))
+            throw Failure(common::cannotOpenText(o.file));
+        // The texts come as UTF-8; like every other output they are written
+        // as Shift-JIS unless --utf8 asks for UTF-8.
+        const auto info = versioninfo::getVersionInfo(o.file);
+        std::string out;
+        for (std::size_t i = 0; i < info.size(); ++i)
+            out += std::string(versioninfo::kOutputNames[i]) + '=' + info[i] + '\n';
+        if (!o.utf8)
+            out = common::utf8ToSjis(out);
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+            throw Failure(common::streamWriteErrorText());
+        return 0;
+    }
     if (o.command == "check") {
         const std::string bytes = common::readWholeFile(o.file);
         const auto refs = engine::splitLines(bytes);
