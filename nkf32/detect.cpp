@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <uchardet.h>
 
@@ -19,6 +20,7 @@ struct Score {
     double points = 0;
     std::size_t errors = 0;
     std::size_t wide = 0; // characters beyond ASCII
+    double structureBonus = 0; // given for each character of two or more bytes
 
     void ascii(unsigned char, const unsigned char *, std::size_t) {}
     void kana(unsigned char, const unsigned char *, std::size_t)
@@ -29,6 +31,7 @@ struct Score {
     void dbcs(unsigned code, const unsigned char *, std::size_t)
     {
         ++wide;
+        points += structureBonus;
         if (!cp932Has(map, code)) {
             points -= 4;
             return;
@@ -71,7 +74,9 @@ struct Score {
     }
     void bad(bool truncated, const unsigned char *, std::size_t)
     {
-        if (!truncated)
+        if (truncated)
+            points -= 1; // a text cut inside a character: likely, not certain
+        else
             ++errors;
     }
     void escape(const unsigned char *, std::size_t) {}
@@ -107,57 +112,83 @@ Code fromUchardet(std::string_view text)
     return c;
 }
 
+constexpr double kUtf8Bonus = 1.5;
+
+struct Verdict {
+    Code code;
+    std::size_t errors; // of the chosen code
+    bool clear;         // the other codes are far behind
+};
+
+Verdict judge(std::string_view text, bool jisEscapes)
+{
+    const Cp932Map &m = common::cp932Map();
+    Score sjis{m}, euc{m}, utf8{m}, jis{m};
+    // Bytes of another code seldom keep UTF-8's rules for long: each
+    // character that does counts as a sign of UTF-8.
+    utf8.structureBonus = kUtf8Bonus;
+    decodeSjis(text, sjis);
+    decodeEuc(text, euc, m);
+    decodeUtf8(text, utf8, m);
+    if (jisEscapes)
+        decodeJis(text, jis, m);
+    else
+        jis.errors = text.size(); // never chosen
+
+    // Errors weigh most, then the points. A tie goes to Shift-JIS, then to
+    // UTF-8.
+    const std::pair<Code, const Score *> c[4] = {
+        {Code::Sjis, &sjis}, {Code::Utf8, &utf8}, {Code::Euc, &euc}, {Code::Jis, &jis}};
+    auto value = [](const Score &s) { return s.points - 5.0 * static_cast<double>(s.errors); };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < 4; ++i)
+        if (value(*c[i].second) > value(*c[best].second))
+            best = i;
+    const Score &b = *c[best].second;
+    bool clear = b.errors == 0 && b.wide >= 64;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (i != best && value(*c[i].second) > value(b) - 100.0)
+            clear = false;
+    return {c[best].first, b.errors, clear};
+}
+
+bool hasHighByte(std::string_view t)
+{
+    for (const char ch : t)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Code detect(std::string_view text, bool useUchardet)
 {
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
         return Code::Utf8;
-    bool high = false;
-    for (const char ch : text)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            high = true;
-            break;
-        }
     const bool jis = hasJisDesignation(text);
-    if (!high)
+    if (!hasHighByte(text))
         return jis ? Code::Jis : Code::Ascii;
 
-    const Cp932Map &m = common::cp932Map();
-    Score sjis{m}, euc{m}, utf8{m};
-    decodeSjis(text, sjis);
-    decodeEuc(text, euc, m);
-    decodeUtf8(text, utf8, m);
-    if (jis && sjis.errors && euc.errors && utf8.errors)
-        return Code::Jis;
-
-    // Errors weigh most; then the points. A tie goes to Shift-JIS, then
-    // to UTF-8, whose rules a text of another code rarely keeps.
-    struct Candidate {
-        Code code;
-        const Score *s;
-    } c[3] = {{Code::Sjis, &sjis}, {Code::Utf8, &utf8}, {Code::Euc, &euc}};
-    auto value = [](const Score &s) { return s.points - 20.0 * static_cast<double>(s.errors); };
-    const Candidate *best = &c[0], *second = nullptr;
-    for (const Candidate &k : c) {
-        if (&k == best)
-            continue;
-        if (value(*k.s) > value(*best->s)) {
-            second = best;
-            best = &k;
-        } else if (!second || value(*k.s) > value(*second->s)) {
-            second = &k;
-        }
+    // A long text is judged by its start when that leaves no doubt, and
+    // as a whole otherwise.
+    Verdict v{};
+    for (std::size_t limit = 64 * 1024;; limit *= 4) {
+        const std::string_view part = text.substr(0, limit);
+        v = judge(part, jis);
+        if (v.clear || part.size() == text.size())
+            break;
     }
-    // Close calls: ask uchardet, and take its answer when it names one of
-    // the two without errors.
-    const double margin = value(*best->s) - value(*second->s);
-    if (useUchardet && margin < 4.0) {
+    // On request (the benchmark compares), a damaged text, which breaks
+    // the rules of every code, goes to uchardet. Measured on snippets of
+    // real pages it wins as many UTF-8 texts as it loses EUC-JP ones, so
+    // the library does not ask it.
+    if (useUchardet && v.errors > 0) {
         const Code u = fromUchardet(text);
-        if ((u == second->code && second->s->errors == 0) || (u == best->code && best->s->errors == 0))
+        if (u == Code::Sjis || u == Code::Euc || u == Code::Utf8)
             return u;
     }
-    return best->code;
+    return v.code;
 }
 
 } // namespace nkf

@@ -15,9 +15,11 @@ enum class Code : std::uint8_t { Ascii, Jis, Euc, Sjis, Utf8 };
 // The word `nestcli detect` prints: ISO-2022-JP, EUC-JP, Shift_JIS, UTF-8, ASCII.
 const char *codeName(Code c);
 
-// Decides the code of a text by the byte rules of the four codes and, when
-// they leave two codes close, by uchardet (unless useUchardet is false).
-Code detect(std::string_view text, bool useUchardet = true);
+// Decides the code of a text by the byte rules of the four codes: which
+// byte sequences are valid in which code, and how Japanese the characters
+// read in each. A tie goes to Shift-JIS. With useUchardet, a text that
+// breaks every code's rules is handed to uchardet (for measuring only).
+Code detect(std::string_view text, bool useUchardet = false);
 
 // Converts text of code `from` to code `to`. Ascii as `from` copies the
 // text. Same-code conversion keeps every valid character byte for byte.
