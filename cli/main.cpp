@@ -22,6 +22,7 @@
 #include "engine/structuring.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
+#include "nkf32.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ const char *const kUsage =
     "  check FILE            the tag-pair check of an indented text: line number, TAB,\n"
     "                        \"子は？\" or empty, TAB, \"親は？\" or empty, TAB, the line, LF;\n"
     "                        exit status 1 when any line is marked\n"
+    "  detect FILE           the Kanji code of the file's bytes, one word: ISO-2022-JP,\n"
+    "                        EUC-JP, Shift_JIS, UTF-8 or ASCII\n"
     "  version-info FILE     the version block of a program file (ours or a Windows one):\n"
     "                        sixteen Name=value lines, OsText ... SpecialBuild, empty\n"
     "                        values for what the file does not carry\n"
@@ -46,12 +49,16 @@ const char *const kUsage =
     "  --ignore LIST         excluded-tag list in the ignore.trm format (default: ignore.trm\n"
     "                        beside the program if there is one, else none)\n"
     "  --trace LOG           append the pass's trace lines (cntm=... i=...) to LOG\n"
+    "  --sjis                convert the loaded file to Shift-JIS (nkf32, code detected)\n"
+    "                        before structuring, as the main window's switch\n"
+    "                        \"Shift-JISに変換して処理\" does\n"
     "  --utf8                write text as UTF-8 for terminals (default: the Shift-JIS bytes)\n"
     "  -o OUT                with save: write the structured source to OUT\n"
     "  -h, --help            this text\n"
     "\n"
     "FILE is loaded as the main window loads a document (text check, line breaks made\n"
-    "CR LF, cut at the first NUL); check reads its file as pairscan does.\n"
+    "CR LF, cut at the first NUL; with --sjis then converted); check reads its file as\n"
+    "pairscan does; detect reads the file's bytes as they are.\n"
     "Exit status: 0 done, 1 check found marks, 2 error.\n";
 
 struct Options {
@@ -61,6 +68,7 @@ struct Options {
     std::optional<std::string> trace;
     std::optional<std::string> out;
     bool utf8 = false;
+    bool sjis = false;
     bool help = false;
 };
 
@@ -95,6 +103,8 @@ Options parse(int argc, char **argv)
             o.out = value("-o");
         else if (a == "--utf8")
             o.utf8 = true;
+        else if (a == "--sjis")
+            o.sjis = true;
         else if (a.size() > 1 && a[0] == '-')
             throw UsageError{"unknown option " + a};
         else
@@ -104,11 +114,13 @@ Options parse(int argc, char **argv)
         throw UsageError{positional.empty() ? "" : "expected COMMAND FILE"};
     o.command = positional[0];
     o.file = positional[1];
-    static const char *const commands[] = {"structure", "lines", "tree", "save", "check", "version-info"};
+    static const char *const commands[] = {"structure", "lines", "tree", "save", "check", "detect", "version-info"};
     if (std::find(std::begin(commands), std::end(commands), o.command) == std::end(commands))
         throw UsageError{"unknown command " + o.command};
     if (o.out && o.command != "save")
         throw UsageError{"-o goes with save"};
+    if (o.sjis && (o.command == "check" || o.command == "detect"))
+        throw UsageError{"--sjis goes with structure, lines, tree and save"};
     return o;
 }
 
@@ -129,8 +141,30 @@ std::optional<std::string> ignorePath(const Options &o)
     return std::nullopt;
 }
 
-// Loads a document as the main window does: text check, then the whole file.
-std::string loadDocument(const std::string &path)
+// The converting load's last steps: the loaded text through nkf32 into
+// Shift-JIS. The output area holds the whole result (the size-checked call
+// says what it needs) and never less than the text's length + 500 bytes;
+// the text becomes the area's content up to its NUL, line breaks as the
+// converter left them. A refused option gives an empty text.
+std::string convertToSjis(int optionResult, const std::string &text)
+{
+    if (optionResult != 0)
+        return std::string();
+    std::string area(std::max(NkfOutputBound(text.size()), text.size() + 501), '\0');
+    std::size_t needed = 0;
+    int rc = NkfConvertSafe(area.data(), area.size(), text.data(), text.size(), &needed);
+    if (rc != 0 && needed > area.size()) {
+        area.assign(needed, '\0');
+        rc = NkfConvertSafe(area.data(), area.size(), text.data(), text.size(), &needed);
+    }
+    if (rc != 0)
+        throw Failure("文字コードを変換できません (nkf32)");
+    return std::string(area.c_str());
+}
+
+// Loads a document as the main window does: text check, then the whole
+// file, converted to Shift-JIS with --sjis.
+std::string loadDocument(const std::string &path, bool sjis)
 {
     const std::string name = common::fileNameOf(path);
     const engine::TextCheck check = engine::checkTextFile(path);
@@ -146,7 +180,10 @@ std::string loadDocument(const std::string &path)
     case engine::TextVerdict::ReadError:
         throw Failure(common::systemErrorText(check.errorNumber));
     }
-    return engine::loadTextFile(path);
+    if (!sjis)
+        return engine::loadTextFile(path);
+    const int rc = SetNkfOption("-s"); // before the file is read, as the window does
+    return convertToSjis(rc, engine::loadTextFile(path));
 }
 
 // A lead byte held back from the last piece, so that a two-byte character
@@ -268,7 +305,13 @@ int run(const Options &o)
         return marked ? 1 : 0;
     }
 
-    const std::string text = loadDocument(o.file);
+    if (o.command == "detect") {
+        const std::string bytes = common::readWholeFile(o.file);
+        writeOut(o, std::string(NkfDetect(bytes.data(), bytes.size())) + "\n");
+        return 0;
+    }
+
+    const std::string text = loadDocument(o.file, o.sjis);
     if (o.command == "structure") {
         // Streamed: the indented text can be many times longer than the page.
         engine::TagSet excluded = excludedTags(o);

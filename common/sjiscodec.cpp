@@ -1,90 +1,157 @@
 #include "sjiscodec.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <iterator>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace common {
 
 namespace {
 
-class Converter {
-public:
-    Converter(const char *to, const char *from) : cd_(::iconv_open(to, from))
-    {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { ::iconv_close(cd_); }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
+constexpr std::uint16_t kNone = Cp932Map::kNone;
 
-    // `invalidWidth(in, left)`: how many input bytes a bad sequence takes.
-    template <class Skip>
-    std::string run(std::string_view in, std::string_view replacement, Skip invalidWidth)
+// Both directions are asked of iconv once per code and per character, so
+// that every caller sees exactly iconv's mapping.
+struct Tables : Cp932Map {
+    Tables()
     {
-        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        out.resize(in.size() * 3 / 2 + 16);
-        char *src = const_cast<char *>(in.data());
-        std::size_t srcLeft = in.size();
-        std::size_t used = 0;
-        while (srcLeft > 0) {
-            char *dst = out.data() + used;
-            std::size_t dstLeft = out.size() - used;
-            const std::size_t r = ::iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            used = out.size() - dstLeft;
-            if (r != static_cast<std::size_t>(-1))
-                break;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            // EILSEQ or EINVAL (a sequence cut short at the end).
-            if (out.size() - used < replacement.size())
-                out.resize(out.size() * 2 + replacement.size());
-            out.replace(used, replacement.size(), replacement);
-            used += replacement.size();
-            const std::size_t skip = std::min(srcLeft, invalidWidth(src, srcLeft));
-            src += skip;
-            srcLeft -= skip;
-            ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::fill(std::begin(toUnicode), std::end(toUnicode), kNone);
+        std::fill(std::begin(fromUnicode), std::end(fromUnicode), kNone);
+        iconv_t dec = ::iconv_open("UTF-32LE", "CP932");
+        iconv_t enc = ::iconv_open("CP932", "UTF-32LE");
+        if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv has no CP932 converter");
+        auto decode = [&](const char *in, std::size_t n, unsigned code) {
+            char *src = const_cast<char *>(in);
+            unsigned char out[8];
+            char *dst = reinterpret_cast<char *>(out);
+            std::size_t dstLeft = sizeof out;
+            ::iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            if (::iconv(dec, &src, &n, &dst, &dstLeft) == static_cast<std::size_t>(-1) || dstLeft != 4)
+                return;
+            const std::uint32_t u = out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
+            if (u < 0x10000)
+                toUnicode[code] = static_cast<std::uint16_t>(u);
+        };
+        for (unsigned b = 0; b < 0x100; ++b) {
+            const char in[1] = {static_cast<char>(b)};
+            decode(in, 1, b);
         }
-        out.resize(used);
-        return out;
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isCp932Lead(static_cast<unsigned char>(lead)))
+                continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                decode(in, 2, lead << 8 | trail);
+            }
+        }
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0};
+            char *src = in;
+            std::size_t srcLeft = 4;
+            unsigned char out[4];
+            char *dst = reinterpret_cast<char *>(out);
+            std::size_t dstLeft = sizeof out;
+            ::iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+                continue;
+            const std::size_t n = sizeof out - dstLeft;
+            if (n == 1)
+                fromUnicode[u] = out[0];
+            else if (n == 2)
+                fromUnicode[u] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+        }
+        ::iconv_close(dec);
+        ::iconv_close(enc);
     }
-
-private:
-    iconv_t cd_;
 };
 
-std::size_t utf8BadWidth(const char *p, std::size_t left)
+const Tables &tables()
 {
-    // Skip one lead byte and any continuation bytes that follow it.
-    std::size_t n = 1;
-    while (n < left && n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80)
-        ++n;
-    return n;
+    static const std::unique_ptr<Tables> t = std::make_unique<Tables>();
+    return *t;
 }
 
 } // namespace
 
+const Cp932Map &cp932Map()
+{
+    return tables();
+}
+
+std::int32_t cp932ToUnicode(unsigned code)
+{
+    if (code > 0xFFFF)
+        return -1;
+    const std::uint16_t u = tables().toUnicode[code];
+    return u == kNone ? -1 : u;
+}
+
+std::int32_t unicodeToCp932(char32_t c)
+{
+    if (c > 0xFFFF)
+        return -1;
+    const std::uint16_t code = tables().fromUnicode[c];
+    return code == kNone ? -1 : code;
+}
+
 std::string sjisToUtf8(std::string_view sjis)
 {
-    thread_local Converter c("UTF-8", "CP932");
-    return c.run(sjis, "\xEF\xBF\xBD", [](const char *p, std::size_t left) -> std::size_t {
-        // A lead byte with an unusable second byte: drop the lead only, so
-        // that an ASCII byte after it survives.
-        (void)p;
-        (void)left;
-        return 1;
-    });
+    const Tables &t = tables();
+    std::string out;
+    out.reserve(sjis.size() * 3 / 2 + 16);
+    const auto *p = reinterpret_cast<const unsigned char *>(sjis.data());
+    const auto *end = p + sjis.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        unsigned code = c;
+        std::size_t width = 1;
+        if (isCp932Lead(c) && p + 1 < end && isCp932Trail(p[1])) {
+            code = c << 8 | p[1];
+            width = 2;
+        }
+        const std::uint16_t u = t.toUnicode[code];
+        appendUtf8(out, u == kNone || (width == 1 && isCp932Lead(c)) ? kReplacementChar : u);
+        p += width;
+    }
+    return out;
 }
 
 std::string utf8ToSjis(std::string_view utf8)
 {
-    thread_local Converter c("CP932", "UTF-8");
-    return c.run(utf8, "\x81\xAC", utf8BadWidth); // 〓 (geta mark)
+    const Tables &t = tables();
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p++);
+            continue;
+        }
+        const Utf8Step s = decodeUtf8(p, end);
+        p += s.length;
+        const std::uint16_t code = s.valid && s.cp < 0x10000 ? t.fromUnicode[s.cp] : kNone;
+        if (code == kNone) {
+            out += static_cast<char>(kCp932Geta >> 8);
+            out += static_cast<char>(kCp932Geta & 0xFF);
+        } else if (code > 0xFF) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else {
+            out += static_cast<char>(code);
+        }
+    }
+    return out;
 }
 
 } // namespace common
