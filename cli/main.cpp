@@ -150,7 +150,10 @@ std::string convertToSjis(int optionResult, const std::string &text)
 {
     if (optionResult != 0)
         return std::string();
-    std::string area(std::max(NkfOutputBound(text.size()), text.size() + 501), '\0');
+    // Conversion to Shift-JIS rarely lengthens a text: start with the input's
+    // length and 500 bytes more, and take the size the converter asks for
+    // when that is too small (the bound for every option is ten times more).
+    std::string area(text.size() + 501, '\0');
     std::size_t needed = 0;
     int rc = NkfConvertSafe(area.data(), area.size(), text.data(), text.size(), &needed);
     if (rc != 0 && needed > area.size()) {
