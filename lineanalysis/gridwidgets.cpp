@@ -34,4 +34,16 @@ QValidator::State SpinEditBox::validate(QString &text, int &pos) const
     return isNumber ? QValidator::Intermediate : state;
 }
 
+void SpinEditBox::fixup(QString &text) const
+{
+    bool isNumber = false;
+    const qlonglong typed = text.trimmed().toLongLong(&isNumber);
+    if (isNumber && typed > maximum())
+        text = textFromValue(maximum());
+    else if (isNumber && typed < minimum())
+        text = textFromValue(minimum());
+    else
+        QSpinBox::fixup(text);
+}
+
 } // namespace lineanalysis

@@ -36,6 +36,7 @@ public:
 
 protected:
     QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
 };
 
 } // namespace lineanalysis
