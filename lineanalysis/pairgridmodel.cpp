@@ -71,8 +71,10 @@ QVariant PairGridModel::data(const QModelIndex &index, int role) const
 
 QVariant PairGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !lines_)
-        return QString();
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    if (!lines_)
+        return QString(); // no headings before the first load
     switch (section) {
     case 1:
         return QStringLiteral("注１");

@@ -71,6 +71,11 @@ void TCommonUtil::RunAndWait(const QString &CommandLine)
     // looks again only after that call has returned. A request to end the
     // application made meanwhile takes effect once the caller returns to
     // the main loop.
+    if (!QCoreApplication::instance()) {
+        // No event loop to keep going: a plain blocking wait.
+        process.waitForFinished(-1);
+        ended = true;
+    }
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
