@@ -1,0 +1,27 @@
+#include "report.h"
+
+#include <QLabel>
+
+#include "lineanalysis/braketcheckerform.h"
+
+namespace lineanalysis {
+
+QString describeWindow(const TBraketCheckerForm &form)
+{
+    QString out;
+    out += QStringLiteral("Totalcount: %1\n").arg(form.Totalcount->text());
+    out += QStringLiteral("SpinEdit1: %1 of %2\n").arg(form.SpinEdit1->value()).arg(form.SpinEdit1->maximum());
+    out += QStringLiteral("rows: %1\n").arg(form.gridRowCount());
+    const PairGridModel &m = *form.gridModel;
+    if (!m.loaded())
+        return out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < PairGridModel::kColumns; ++c)
+            cells << m.data(m.index(r, c), Qt::DisplayRole).toString();
+        out += cells.join(u'\t') + u'\n';
+    }
+    return out;
+}
+
+} // namespace lineanalysis
