@@ -19,7 +19,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Deviraz"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Deviraz"));
+    common::setApplicationTitle(QStringLiteral("Deviraz"));
 
     TBraketCheckerForm form(arguments);
     form.show();

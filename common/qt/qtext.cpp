@@ -14,6 +14,12 @@ FailureSink &sink()
     static FailureSink s;
     return s;
 }
+
+QString &title()
+{
+    static QString t;
+    return t;
+}
 } // namespace
 
 QString fromSjis(std::string_view sjis)
@@ -39,10 +45,19 @@ void setFailureSink(FailureSink s)
     sink() = std::move(s);
 }
 
+void setApplicationTitle(const QString &t)
+{
+    title() = t;
+}
+
+QString applicationTitle()
+{
+    return title().isEmpty() ? QApplication::applicationName() : title();
+}
+
 void showFailure(QWidget *parent, const QString &text)
 {
-    const QString caption = QApplication::applicationDisplayName().isEmpty() ? QApplication::applicationName()
-                                                                              : QApplication::applicationDisplayName();
+    const QString caption = applicationTitle();
     const QString shown = withFullStop(text);
     if (sink()) {
         sink()(parent, caption, shown);

@@ -14,6 +14,12 @@ QString fromSjis(std::string_view sjis);
 std::string toSjis(const QString &text);
 inline QString fromUtf8(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+// The program's title ("Quillon", "Deviraz"): the caption of the general
+// error handler's boxes. Kept apart from Qt's display name, which Qt would
+// append to every window caption.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
 // The general error handler: a message box with the failure's text (a full
 // stop appended when its last character sorts after "."), the application
 // title as caption and the error icon. The program goes on.
