@@ -6,6 +6,7 @@
 //              it at start, as a double-click on it would.
 // --tab N      then shows tab N (0 ファイル選択, 1 動作環境, 2 source,
 //              3 indented lines, 4 tree).
+// --expand     then expands the whole tree (as "全展開").
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -21,9 +22,14 @@ int main(int argc, char *argv[])
 
     QString openFile;
     int tab = -1;
+    bool expand = false;
     const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--open"))
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--expand"))
+            expand = true;
+        else if (i + 1 == args.size())
+            break;
+        else if (args[i] == QLatin1String("--open"))
             openFile = args[++i];
         else if (args[i] == QLatin1String("--tab"))
             tab = args[++i].toInt();
@@ -31,7 +37,7 @@ int main(int argc, char *argv[])
 
     TZezoravaZadaForm ZezoravaZadaForm;
     ZezoravaZadaForm.show();
-    if (!openFile.isEmpty() || tab >= 0) {
+    if (!openFile.isEmpty() || tab >= 0 || expand) {
         QTimer::singleShot(0, &ZezoravaZadaForm, [&] {
             auto &form = ZezoravaZadaForm;
             if (!openFile.isEmpty()) {
@@ -41,6 +47,8 @@ int main(int argc, char *argv[])
                     common::guarded(&form, [&] { form.FileListBox1DblClick(); });
                 }
             }
+            if (expand)
+                form.ExpandBtnClick();
             if (tab >= 0 && tab < form.PageControl1->count())
                 form.PageControl1->setCurrentIndex(tab);
         });

@@ -292,6 +292,7 @@ void TZezoravaZadaForm::buildWindow()
     ShowResultList->setUniformItemSizes(true);
     ShowResultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ShowResultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ShowResultList->setTextElideMode(Qt::ElideNone); // long lines are cut at the edge
     setBackground(ShowResultList, QColor(255, 255, 128));
     auto *indentedFill = new QVBoxLayout(TabIndented);
     indentedFill->setContentsMargins(0, 0, 0, 0);
