@@ -123,7 +123,9 @@ void TTreeIndent::fitColumn()
     const QFontMetrics fm(font());
     const int charWidth = std::max(fm.horizontalAdvance(QLatin1Char('M')), 1);
     std::size_t widest = 0;
+    maxDepth_ = 0;
     tree.forEachDepthFirst([&](IndentTree::Node n, std::size_t depth) {
+        maxDepth_ = std::max(maxDepth_, depth);
         const std::size_t w = (depth + 1) * static_cast<std::size_t>(indentation()) +
                               tree.text(n).size() * static_cast<std::size_t>(charWidth) + 8;
         widest = std::max(widest, w);
@@ -134,9 +136,20 @@ void TTreeIndent::fitColumn()
 
 void TTreeIndent::FullExpand()
 {
-    // expandAll() lays the whole tree out once; expanding node by node would
-    // lay it out again for each node.
-    expandAll();
+    // One batch: expanding node by node would lay the view out again for
+    // each node. The view lays out expanded nodes recursively, one call per
+    // level, so a tree deeper than kMaxExpandDepth (unclosed tags nest
+    // without end) is expanded down to that depth only; deeper nodes open
+    // by hand.
+    if (maxDepth_ < static_cast<std::size_t>(kMaxExpandDepth)) {
+        expandAll();
+        return;
+    }
+    setUpdatesEnabled(false);
+    const int tops = model_->rowCount();
+    for (int r = 0; r < tops; ++r)
+        expandRecursively(model_->index(r, 0), kMaxExpandDepth);
+    setUpdatesEnabled(true);
 }
 
 void TTreeIndent::FullCollapse()

@@ -44,8 +44,10 @@ public:
     void LoadIndentedLines(const std::vector<std::string> &lines);
     void Clear();
 
-    // Every top-level node with all nodes below it, in one batch.
+    // Every top-level node with all nodes below it (down to kMaxExpandDepth
+    // levels), in one batch.
     void FullExpand();
+    static constexpr int kMaxExpandDepth = 5000;
     void FullCollapse();
 
     IndentTreeModel *treeModel() const { return model_; }
@@ -60,4 +62,5 @@ protected:
 private:
     void fitColumn();
     IndentTreeModel *model_;
+    std::size_t maxDepth_ = 0; // of the nodes below the top level
 };

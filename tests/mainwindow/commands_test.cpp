@@ -121,3 +121,28 @@ TEST_F(WindowTest, ExpandAndCollapseReachEveryLevel)
     for (QModelIndex i = parentOfDeepest; i.isValid(); i = i.parent())
         EXPECT_FALSE(w.TreeIndent1->isExpanded(i));
 }
+
+TEST_F(WindowTest, ExpandingATreeOfEndlessNestingStopsAtItsDepthBound)
+{
+    // Unclosed tags: every line deeper than the one before, except at the
+    // wraps, which go one level up: a chain deeper than the view can lay out.
+    std::vector<std::string> lines;
+    const int count = TTreeIndent::kMaxExpandDepth + 2000;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(std::string(static_cast<std::size_t>(2 * i % 400), ' ') + "<p>");
+    auto &w = open();
+    w.TreeIndent1->LoadIndentedLines(lines);
+    w.ExpandBtnClick();
+    // The chain goes on through the last child of each node.
+    const QAbstractItemModel *m = w.TreeIndent1->model();
+    QModelIndex i = m->index(0, 0);
+    int expandedLevels = 0;
+    while (i.isValid() && w.TreeIndent1->isExpanded(i)) {
+        ++expandedLevels;
+        i = m->index(m->rowCount(i) - 1, 0, i);
+    }
+    EXPECT_GE(expandedLevels, TTreeIndent::kMaxExpandDepth);
+    EXPECT_LE(expandedLevels, TTreeIndent::kMaxExpandDepth + 1);
+    w.CollapseBtnClick();
+    EXPECT_FALSE(w.TreeIndent1->isExpanded(w.TreeIndent1->model()->index(0, 0)));
+}
