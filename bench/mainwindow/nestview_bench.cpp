@@ -1,0 +1,156 @@
+// nestview_bench: loads generated pages through the file list's
+// double-click, offscreen, and prints the time until the tree is finished
+// and the peak memory; then expands and collapses a tree of 1M nodes.
+//
+//   nestview_bench [MEGABYTES...]    (default: 10 100)
+//   nestview_bench --tree NODES [DEPTH]  only the expand/collapse figures, for
+//                                    a tree of elements nested DEPTH deep
+//                                    (default 6; 0: one chain of unclosed tags)
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+
+#include "common/fileio.h"
+#include "common/qt/qtext.h"
+#include "common/sjiscodec.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/zezoravazadaform.h"
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// A page of about `bytes` bytes of Shift-JIS HTML with Japanese text,
+// tables, lists, void elements and PRE blocks.
+std::string makePage(std::size_t bytes)
+{
+    const std::string block = common::utf8ToSjis(
+        "<div class=\"section\">\n<h2>第3章 システムの初期化</h2>\n"
+        "<p>この章ではシステムの起動と初期化について説明します。<br>ブートローダーが"
+        "カーネルを読み込み、<em>init</em> が各サービスを起動します。</p>\n"
+        "<table summary=\"一覧\"><tr><th>段階</th><th>内容</th></tr>\n"
+        "<tr><td>1</td><td>BIOS/UEFI</td></tr><tr><td>2</td><td>ブートローダー</td></tr></table>\n"
+        "<ul><li>項目その一</li><li>項目その二 <img src=\"a.png\" alt=\"図\"></li></ul>\n"
+        "<pre>\n  $ systemctl status\n  ● 稼働中\n</pre>\n</div>\n");
+    std::string page = "<html>\n<head><title>bench</title></head>\n<body>\n";
+    page.reserve(bytes + block.size() + 64);
+    while (page.size() + 20 < bytes)
+        page += block;
+    page += "</body>\n</html>\n";
+    return page;
+}
+
+void benchPage(TZezoravaZadaForm &w, const QString &folder, std::size_t megabytes)
+{
+    const std::string name = "page" + std::to_string(megabytes) + "mb.htm";
+    const std::string path = folder.toStdString() + "/" + name;
+    common::writeFileAtomic(path, makePage(megabytes << 20));
+    QFile::remove(folder + QStringLiteral("/runlog.log"));
+    w.DirectoryListBox1->setDirectory(folder);
+    w.FileListBox1->selectFile(QString::fromStdString(name));
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = common::guarded(&w, [&] { w.FileListBox1DblClick(); });
+    QApplication::processEvents(); // the first paint of the finished views
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("%4zu MB page: %s, %.2f s to the finished tree (%zu lines, %zu nodes, trace %.0f MB), peak %.0f MB\n",
+                megabytes, ok ? "shown" : "FAILED", seconds, w.ShowResultListModel->lineCount(),
+                w.TreeIndent1->nodeCount(),
+                static_cast<double>(QFileInfo(folder + QStringLiteral("/runlog.log")).size()) / (1 << 20),
+                peakMegabytes());
+    std::fflush(stdout);
+    QFile::remove(QString::fromStdString(path));
+    QFile::remove(folder + QStringLiteral("/runlog.log"));
+}
+
+void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
+{
+    // Indented lines as the pass writes them for a page whose elements
+    // nest `depth` levels deep, over and over; with depth 0 every line is
+    // indented deeper than the one before (unclosed tags), one chain.
+    std::vector<std::string> lines;
+    lines.reserve(nodes);
+    if (depth == 0) {
+        for (std::size_t i = 0; i < nodes; ++i)
+            lines.push_back(std::string(2 * i % 400, ' ') + "<p>" + std::to_string(i));
+    } else {
+        lines.push_back("<html>");
+        while (lines.size() + 2 * depth < nodes) {
+            for (std::size_t d = 1; d <= depth; ++d)
+                lines.push_back(std::string(2 * d, ' ') + "<div>" + std::to_string(lines.size()));
+            for (std::size_t d = depth; d >= 1; --d)
+                lines.push_back(std::string(2 * (d - 1), ' ') + "</div>");
+        }
+    }
+    w.PageControl1->setCurrentWidget(w.TabStructure);
+    QElapsedTimer clock;
+    clock.start();
+    w.TreeIndent1->LoadIndentedLines(lines);
+    QApplication::processEvents();
+    std::printf("tree of %zu nodes: built and shown in %.2f s\n", w.TreeIndent1->nodeCount(),
+                static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    clock.restart();
+    w.ExpandBtnClick();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  expand all:   %.2f s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    clock.restart();
+    w.TreeIndent1->scrollToBottom();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  scroll to the end: %.2f s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    clock.restart();
+    w.CollapseBtnClick();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  collapse all: %.2f s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    std::printf("  peak %.0f MB\n", peakMegabytes());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    startup::useOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    startup::setUpApplication(app);
+
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("settings")));
+    QDir(tmp.path()).mkpath(QStringLiteral("prog"));
+    QDir(tmp.path()).mkpath(QStringLiteral("docs"));
+    common::writeFileAtomic(tmp.filePath(QStringLiteral("prog/ignore.trm")).toStdString(), "BR\r\nIMG\r\n");
+    common::setFailureSink([](QWidget *, const QString &, const QString &text) {
+        std::fprintf(stderr, "failure: %s\n", text.toUtf8().constData());
+    });
+
+    TZezoravaZadaForm w(nullptr, tmp.filePath(QStringLiteral("prog/nestview")));
+    w.show();
+    QApplication::processEvents();
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--tree")) {
+        benchTree(w, args[2].toULongLong(), args.size() >= 4 ? args[3].toULongLong() : 6);
+        return 0;
+    }
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < args.size(); ++i)
+        sizes.push_back(args[i].toULongLong());
+    if (sizes.empty())
+        sizes = {10, 100};
+    std::printf("converting load %s\n", w.isShiftJis->isChecked() ? "on" : "off");
+    for (std::size_t mb : sizes)
+        benchPage(w, tmp.filePath(QStringLiteral("docs")), mb);
+    return 0;
+}

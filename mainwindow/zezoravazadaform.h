@@ -1,0 +1,135 @@
+#pragma once
+// TZezoravaZadaForm: the main window of nestview. It hosts the file browser
+// from which documents are loaded, the settings tab with the excluded-tag
+// list, the three result tabs (source, indented lines, tree) and the
+// commands on the result (saving, the line-analysis launch).
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/qt/commonutil.h"
+#include "engine/ignorelist.h"
+#include "filebrowser.h"
+#include "masksetform.h"
+#include "resultlist.h"
+#include "treeindent.h"
+
+class TZezoravaZadaForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programFile` is the running program file (the program folder, the
+    // settings' name and the help file follow from it); empty means the
+    // real one. Construction runs FormCreate, destruction FormDestroy.
+    explicit TZezoravaZadaForm(QWidget *parent = nullptr, const QString &programFile = {});
+    ~TZezoravaZadaForm() override;
+
+    // ---- controls (named as in the window's layout)
+    QTabWidget *PageControl1;
+    QWidget *TabSelect, *TabEnv, *TabOriginal, *TabIndented, *TabStructure;
+    TDriveComboBox *DriveComboBox1;
+    TDirectoryListBox *DirectoryListBox1;
+    TFileListBox *FileListBox1;
+    QLabel *Label1;
+    QListWidget *IgnoreTags;
+    QCheckBox *isShiftJis;
+    QPlainTextEdit *Memo1;
+    QListView *ShowResultList;
+    ResultListModel *ShowResultListModel;
+    TTreeIndent *TreeIndent1;
+    QPushButton *ExpandBtn, *CollapseBtn, *BrowserBtn;
+    QProgressBar *ProgressBar1;
+    QStatusBar *StatusBar1;
+    QLabel *StatusText; // the status bar's one text field
+    QFrame *IgnoreAddPanel;
+    QLabel *Label2;
+    QLineEdit *AddTag;
+    QMenu *SaveStructure;
+    QAction *Save1, *TagCheck;
+    QMenu *PopupMenu1;
+    QAction *AddIgnoreTag, *DelIgnoreTag;
+    QFileDialog *SaveDialog1;
+    TCommonUtil *CommonUtil1;
+    QMenu *Help1;
+    QAction *Contents1, *about1, *Exit1;
+    TMaskSetForm *MaskSetForm;
+
+    // ---- data behind the controls
+    std::string Memo1Bytes;   // the loaded text (Shift-JIS) that the pass reads
+    std::string MemoNaked;    // the unconverted text of the last converting load
+    std::shared_ptr<const std::string> FixedResult; // the indented text (null: empty)
+    engine::IgnoreList IgnoreTagList;               // the entries of IgnoreTags
+    QString BracketedName;
+    QString ProgramFile;
+    QString ProgramFolder; // with a trailing separator
+
+    // ---- handlers
+    void FormCreate();
+    void FormDestroy();
+    void RegRead();
+    void RegWrite();
+    void FileListBox1DblClick();
+    void StructuringDo();
+    void FileListBox1MouseDown(Qt::MouseButton button);
+    void ExpandBtnClick();
+    void CollapseBtnClick();
+    void BrowserBtnClick();
+    void Contents1Click();
+    void about1Click();
+    void Exit1Click();
+    void TreeIndent1DblClick();
+    void Save1Click();
+    void TagCheckClick();
+    void AddIgnoreTagClick();
+    // Returns true when the key is taken (Enter, Escape).
+    bool AddTagKeyDown(int key);
+    static QString AddTagKeyPress(const QString &typed);
+    void DelIgnoreTagClick();
+    void IgnoreTagsKeyDown(int key);
+
+    // The excluded-tag list file in the program folder.
+    QString ignoreFilePath() const { return ProgramFolder + QStringLiteral("ignore.trm"); }
+    QString helpFilePath() const;
+    QString statusText() const { return StatusText->text(); }
+    void setStatusText(const QString &text);
+
+    // ---- the outside world, replaceable by tests
+    // A command's own message box (caption, text, icon; OK button).
+    std::function<void(QMessageBox::Icon, const QString &caption, const QString &text)> messageBox;
+    // Runs SaveDialog1; the chosen path, or empty when cancelled.
+    std::function<QString()> chooseSavePath;
+    // Starts a program and waits for it (CommonUtil1->RunAndWait).
+    std::function<void(const QString &commandLine)> runAndWait;
+    // The shell's open verb.
+    std::function<void(const QString &path)> shellOpen;
+
+    // The command line of the line-analysis launch for a hand-over file.
+    QString lineAnalysisCommand(const QString &handOverPath) const;
+    // The caption with the program file's version number.
+    QString captionWithVersion() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void showIgnoreTags(int selectRow);
+    void emptyResultViews();
+    bool destroyed_ = false;
+};
