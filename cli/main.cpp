@@ -22,7 +22,8 @@
 #include "engine/structuring.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
-#include "nkf32.h"
+#include "nkf32/nkf32.h"
+#include "nkf32/nkfconvert.h"
 
 namespace {
 
@@ -148,21 +149,10 @@ std::optional<std::string> ignorePath(const Options &o)
 // converter left them. A refused option gives an empty text.
 std::string convertToSjis(int optionResult, const std::string &text)
 {
-    if (optionResult != 0)
-        return std::string();
-    // Conversion to Shift-JIS rarely lengthens a text: start with the input's
-    // length and 500 bytes more, and take the size the converter asks for
-    // when that is too small (the bound for every option is ten times more).
-    std::string area(text.size() + 501, '\0');
-    std::size_t needed = 0;
-    int rc = NkfConvertSafe(area.data(), area.size(), text.data(), text.size(), &needed);
-    if (rc != 0 && needed > area.size()) {
-        area.assign(needed, '\0');
-        rc = NkfConvertSafe(area.data(), area.size(), text.data(), text.size(), &needed);
-    }
-    if (rc != 0)
-        throw Failure("文字コードを変換できません (nkf32)");
-    return std::string(area.c_str());
+    std::string out;
+    if (optionResult == 0 && !nkf::convert(text, out))
+        throw Failure("文字コードを変換できません");
+    return out;
 }
 
 // Loads a document as the main window does: text check, then the whole

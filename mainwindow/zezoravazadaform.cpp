@@ -23,7 +23,7 @@
 #include "engine/structuring.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
-#include "kanjiconvert.h"
+#include "nkf32/nkfconvert.h"
 #include "startup.h"
 
 namespace {
@@ -510,12 +510,13 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     };
     std::string text;
     if (isShiftJis->isChecked()) {
-        const int rc = kanji::setOption("-s");
+        const int rc = SetNkfOption("-s");
         std::string naked = engine::loadTextFile(file);
         fitsMemo(naked);
         MemoNaked = std::move(naked);
-        if (rc == 0)
-            text = kanji::convert(MemoNaked);
+        // A refused option converts nothing: the source view stays empty.
+        if (rc == 0 && !nkf::convert(MemoNaked, text))
+            throw common::FileError("文字コードを変換できません");
     } else {
         text = engine::loadTextFile(file);
     }
