@@ -24,6 +24,7 @@
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
 #include "nkf32/nkfconvert.h"
+#include "aboutbox.h"
 #include "startup.h"
 
 namespace {
@@ -187,6 +188,7 @@ TZezoravaZadaForm::TZezoravaZadaForm(QWidget *parent, const QString &programFile
 
     buildWindow();
     buildMenus();
+    AboutBox = new TAboutBox(this);
     MaskSetForm = new TMaskSetForm(this);
     FormCreate();
 }
@@ -641,8 +643,16 @@ void TZezoravaZadaForm::Contents1Click()
 
 void TZezoravaZadaForm::about1Click()
 {
-    // The full About box comes with its own window; until then the caption.
-    QMessageBox::about(this, QStringLiteral("バージョン情報"), windowTitle());
+    QString os, version, flags, type, comments, company, description, fileVersion, internalName, copyright,
+        trademarks, originalName, privateBuild, product, productVersion, specialBuild;
+    CommonUtil1->GetVersionInfo(ProgramFile, os, version, flags, type, comments, company, description, fileVersion,
+                                internalName, copyright, trademarks, originalName, privateBuild, product,
+                                productVersion, specialBuild);
+    char libraryVersion[101] = {};
+    GetNkfVersion(libraryVersion);
+    libraryVersion[100] = '\0';
+    AboutBox->setTexts(version, comments, copyright, QString::fromUtf8(libraryVersion));
+    AboutBox->exec();
 }
 
 void TZezoravaZadaForm::Save1Click()

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "aboutbox.h"
 #include "common/qt/commonutil.h"
 #include "engine/ignorelist.h"
 #include "filebrowser.h"
@@ -67,6 +68,7 @@ public:
     QMenu *Help1;
     QAction *Contents1, *about1, *Exit1;
     TMaskSetForm *MaskSetForm;
+    TAboutBox *AboutBox;
 
     // ---- data behind the controls
     std::string Memo1Bytes;   // the loaded text (Shift-JIS) that the pass reads
