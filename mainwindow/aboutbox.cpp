@@ -7,7 +7,7 @@
 #include "nestview_icon.xpm"
 
 #ifndef QUILLON_CONTACT
-#define QUILLON_CONTACT "support@example.com"
+#define QUILLON_CONTACT "info@example.com"
 #endif
 
 QPixmap programIcon()

@@ -7,6 +7,7 @@
 // --tab N      then shows tab N (0 ファイル選択, 1 動作環境, 2 source,
 //              3 indented lines, 4 tree).
 // --expand     then expands the whole tree (as "全展開").
+// --about      then opens the About box (as "ﾊﾞｰｼﾞｮﾝ情報").
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -23,10 +24,13 @@ int main(int argc, char *argv[])
     QString openFile;
     int tab = -1;
     bool expand = false;
+    bool about = false;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--expand"))
             expand = true;
+        else if (args[i] == QLatin1String("--about"))
+            about = true;
         else if (i + 1 == args.size())
             break;
         else if (args[i] == QLatin1String("--open"))
@@ -37,7 +41,7 @@ int main(int argc, char *argv[])
 
     TZezoravaZadaForm ZezoravaZadaForm;
     ZezoravaZadaForm.show();
-    if (!openFile.isEmpty() || tab >= 0 || expand) {
+    if (!openFile.isEmpty() || tab >= 0 || expand || about) {
         QTimer::singleShot(0, &ZezoravaZadaForm, [&] {
             auto &form = ZezoravaZadaForm;
             if (!openFile.isEmpty()) {
@@ -51,6 +55,8 @@ int main(int argc, char *argv[])
                 form.ExpandBtnClick();
             if (tab >= 0 && tab < form.PageControl1->count())
                 form.PageControl1->setCurrentIndex(tab);
+            if (about)
+                common::guarded(&form, [&] { form.about1Click(); });
         });
     }
     return app.exec();
