@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/fileio.h"
+#include "common/hugepages.h"
 #include "common/sjiscodec.h"
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
@@ -342,28 +343,12 @@ int run(const Options &o)
     return 0;
 }
 
-// The tool touches a few large buffers once each. Where every page fault is
-// costly (virtual machines), transparent huge pages cut the faults several
-// hundredfold; glibc's allocator asks for them only through a tunable that is
-// read at start, so the tool restarts itself once with it set.
-void restartWithHugePages(char **argv)
-{
-#if defined(__linux__) && defined(__GLIBC__)
-    if (std::getenv("GLIBC_TUNABLES") != nullptr)
-        return;
-    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
-    ::execv("/proc/self/exe", argv);
-    ::unsetenv("GLIBC_TUNABLES"); // could not restart: go on as we are
-#else
-    (void)argv;
-#endif
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    restartWithHugePages(argv);
+    common::restartWithHugePages(argv);
     Options o;
     try {
         o = parse(argc, argv);

@@ -12,12 +12,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "common/hugepages.h"
 #include "common/qt/qtext.h"
 #include "startup.h"
 #include "zezoravazadaform.h"
 
 int main(int argc, char *argv[])
 {
+    common::restartWithHugePages(argv);
     QApplication app(argc, argv);
     startup::setUpApplication(app);
 

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include "common/fileio.h"
+#include "common/hugepages.h"
 #include "common/qt/qtext.h"
 #include "common/sjiscodec.h"
 #include "mainwindow/startup.h"
@@ -122,6 +123,7 @@ void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
 
 int main(int argc, char **argv)
 {
+    common::restartWithHugePages(argv); // as nestview itself does
     startup::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     startup::setUpApplication(app);
