@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "hex.h"
 #include "nkf32.h"
 
 namespace {
@@ -28,18 +29,6 @@ std::string convertExact(const char *options, const std::string &text)
     auto out = std::make_unique<char[]>(needed);
     EXPECT_EQ(NkfConvertSafe(out.get(), needed, in.get(), text.size(), nullptr), 0);
     return std::string(out.get(), needed - 1);
-}
-
-std::string hex(const std::string &s)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string h;
-    for (unsigned char c : s) {
-        h += digits[c >> 4];
-        h += digits[c & 15];
-        h += ' ';
-    }
-    return h;
 }
 
 const std::string kGeta = "\x81\xAC", kGetaEuc = "\xA2\xAE", kGetaJis = "\x1B$B\".\x1B(B", kFffd = "\xEF\xBF\xBD";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hex.h"
 #include "nkf32.h"
 
 namespace {
@@ -43,18 +44,6 @@ std::string convert(const std::string &options, const std::string &in)
     EXPECT_EQ(NkfConvertSafe(out.data(), out.size(), in.data(), in.size(), &needed), 0);
     EXPECT_LE(needed, out.size());
     return std::string(out.data(), needed - 1);
-}
-
-std::string hex(const std::string &s)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string h;
-    for (unsigned char c : s) {
-        h += digits[c >> 4];
-        h += digits[c & 15];
-        h += ' ';
-    }
-    return h;
 }
 
 class Fixtures : public ::testing::Test {
