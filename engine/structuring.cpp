@@ -68,11 +68,16 @@ private:
 
     NameKind kind() const
     {
-        if (name_ == "SCRIPT" || name_ == "PRE")
-            return NameKind::Raw;
-        if (name_ == "!" || name_ == "?" || name_ == "%")
-            return NameKind::Neutral;
-        return NameKind::Other;
+        switch (name_.size()) {
+        case 1:
+            return (name_[0] == '!' || name_[0] == '?' || name_[0] == '%') ? NameKind::Neutral : NameKind::Other;
+        case 3:
+            return name_ == "PRE" ? NameKind::Raw : NameKind::Other;
+        case 6:
+            return name_ == "SCRIPT" ? NameKind::Raw : NameKind::Other;
+        default:
+            return NameKind::Other;
+        }
     }
 
     void blanks(std::int64_t count)

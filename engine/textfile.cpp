@@ -77,13 +77,13 @@ std::string notTextText(std::string_view fileName)
 
 namespace {
 
-enum ByteClass : unsigned char { kPlain, kLead, kCr, kLf };
+enum ByteClass : unsigned char { kPlain, kLead, kCr, kLf, kNul };
 
 constexpr std::array<unsigned char, 256> makeClasses()
 {
     std::array<unsigned char, 256> t{};
     for (int b = 0; b < 256; ++b)
-        t[b] = b == '\r' ? kCr : b == '\n' ? kLf : isLeadByte(static_cast<unsigned char>(b)) ? kLead : kPlain;
+        t[b] = b == 0 ? kNul : b == '\r' ? kCr : b == '\n' ? kLf : isLeadByte(static_cast<unsigned char>(b)) ? kLead : kPlain;
     return t;
 }
 constexpr auto kClasses = makeClasses();
@@ -92,38 +92,46 @@ constexpr auto kClasses = makeClasses();
 
 std::string normalizeLineBreaks(std::string_view bytes)
 {
-    if (const void *nul = std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - bytes.data()));
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 64 + 16);
+    auto copy = [&](const unsigned char *from, const unsigned char *to) {
+        out.append(reinterpret_cast<const char *>(from), static_cast<std::size_t>(to - from));
+    };
     while (p < end) {
-        // Bytes that stay as they are, copied in runs.
+        // A run of bytes that stay as they are; a lead byte takes the byte
+        // after it along (even a line break), so a second byte is never a break.
         const unsigned char *q = p;
-        while (q < end && kClasses[*q] == kPlain)
-            ++q;
-        if (q == end) {
-            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
-            break;
+        unsigned char c = kPlain;
+        while (q < end) {
+            c = kClasses[*q];
+            if (c == kPlain)
+                ++q;
+            else if (c == kLead && q + 1 < end && q[1] != 0)
+                q += 2;
+            else
+                break;
         }
-        switch (kClasses[*q]) {
-        case kLead: // a lead byte and the byte after it are one character
-            q += (q + 1 < end) ? 2 : 1;
-            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+        copy(p, q);
+        if (q == end)
+            break;
+        switch (c) {
+        case kLead: // the last byte of the text, or one before a NUL
+            copy(q, q + 1);
+            p = q + 1;
             break;
         case kCr:
-            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
             out += "\r\n";
-            q += (q + 1 < end && q[1] == '\n') ? 2 : 1;
+            p = q + ((q + 1 < end && q[1] == '\n') ? 2 : 1);
             break;
-        default: // kLf
-            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(q - p));
+        case kLf:
             out += "\r\n";
-            ++q;
+            p = q + 1;
             break;
+        default: // NUL: the text ends here
+            return out;
         }
-        p = q;
     }
     return out;
 }
