@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "common/fileio.h"
-#include "common/hugepages.h"
 #include "common/sjiscodec.h"
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
@@ -348,7 +347,6 @@ int run(const Options &o)
 
 int main(int argc, char **argv)
 {
-    common::restartWithHugePages(argv);
     Options o;
     try {
         o = parse(argc, argv);

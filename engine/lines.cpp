@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/hugepages.h"
+
 namespace engine {
 
 std::vector<LineRef> splitLines(std::string_view text)
@@ -10,6 +12,7 @@ std::vector<LineRef> splitLines(std::string_view text)
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - text.data()));
     std::vector<LineRef> lines;
     lines.reserve(text.size() / 32 + 1);
+    common::adviseHugePagesFor(lines);
     const char *const base = text.data();
     const char *const end = base + text.size();
     auto push = [&](const char *from, const char *to) {

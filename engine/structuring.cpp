@@ -1,6 +1,8 @@
 #include "structuring.h"
 
 #include <array>
+
+#include "common/hugepages.h"
 #include <cstdint>
 
 namespace engine {
@@ -112,6 +114,7 @@ template <class Obs>
 std::string Pass::run(Obs &obs, std::size_t &traced)
 {
     out_.reserve(sink_ ? kChunk + 4096 : n_ * 3);
+    common::adviseHugePagesFor(out_);
     std::int64_t counter = 0;
     std::int64_t step = 0; // before the first tag only a leading "/>" reads it
     bool raw = false;

@@ -24,7 +24,9 @@ public:
     {
         for (const auto &e : entries) {
             const std::string_view name(e);
-            if (name.size() < lengths_.size())
+            if (name.empty())
+                hasEmpty_ = true;
+            else if (name.size() < lengths_.size())
                 lengths_[name.size()] = true;
             else
                 longest_ = true;
@@ -34,10 +36,12 @@ public:
     bool contains(std::string_view name) const
     {
         // Most names are ruled out by their length alone.
+        if (name.empty())
+            return hasEmpty_;
         if (name.size() < lengths_.size() ? !lengths_[name.size()] : !longest_)
             return false;
         for (const std::string &n : names_)
-            if (n == name)
+            if (n.size() == name.size() && n.front() == name.front() && n == name)
                 return true;
         return false;
     }
@@ -47,6 +51,7 @@ private:
     std::vector<std::string> names_;
     std::array<bool, 258> lengths_{};
     bool longest_ = false;
+    bool hasEmpty_ = false;
 };
 
 // Told about every traced position of a pass, in order: the 1-based

@@ -1,12 +1,12 @@
 #include "textfile.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "common/fileio.h"
+#include "common/hugepages.h"
 
 namespace engine {
 
@@ -77,62 +77,61 @@ std::string notTextText(std::string_view fileName)
 
 namespace {
 
-enum ByteClass : unsigned char { kPlain, kLead, kCr, kLf, kNul };
-
-constexpr std::array<unsigned char, 256> makeClasses()
+// Whether the byte before `at` is a lead byte standing where a character
+// begins, so that the byte at `at` is its second byte. Any byte outside the
+// lead range ends a character, so it is enough to count the lead-range
+// bytes right before `at`: an odd count leaves a lead byte without its
+// second byte.
+bool takenBySecondByte(const unsigned char *begin, const unsigned char *at)
 {
-    std::array<unsigned char, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[b] = b == 0 ? kNul : b == '\r' ? kCr : b == '\n' ? kLf : isLeadByte(static_cast<unsigned char>(b)) ? kLead : kPlain;
-    return t;
+    std::size_t run = 0;
+    while (at > begin && isLeadByte(at[-1])) {
+        --at;
+        ++run;
+    }
+    return (run & 1) != 0;
 }
-constexpr auto kClasses = makeClasses();
 
 } // namespace
 
 std::string normalizeLineBreaks(std::string_view bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = p + bytes.size();
+    if (const void *nul = std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - bytes.data()));
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = begin + bytes.size();
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 64 + 16);
-    auto copy = [&](const unsigned char *from, const unsigned char *to) {
-        out.append(reinterpret_cast<const char *>(from), static_cast<std::size_t>(to - from));
+    // Room for the worst case (every byte a lone break), so the text is never
+    // copied again; pages that are never written cost nothing.
+    out.reserve(bytes.size() * 2 + 16);
+    common::adviseHugePagesFor(out);
+    auto find = [&](const unsigned char *from, unsigned char c) {
+        const void *hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return hit ? static_cast<const unsigned char *>(hit) : end;
     };
-    while (p < end) {
-        // A run of bytes that stay as they are; a lead byte takes the byte
-        // after it along (even a line break), so a second byte is never a break.
-        const unsigned char *q = p;
-        unsigned char c = kPlain;
-        while (q < end) {
-            c = kClasses[*q];
-            if (c == kPlain)
-                ++q;
-            else if (c == kLead && q + 1 < end && q[1] != 0)
-                q += 2;
-            else
-                break;
-        }
-        copy(p, q);
-        if (q == end)
-            break;
-        switch (c) {
-        case kLead: // the last byte of the text, or one before a NUL
-            copy(q, q + 1);
-            p = q + 1;
-            break;
-        case kCr:
+    // Line breaks are found with memchr; the bytes between them are copied
+    // in one piece.
+    const unsigned char *p = begin;
+    const unsigned char *cr = find(begin, '\r');
+    const unsigned char *lf = find(begin, '\n');
+    while (cr != end || lf != end) {
+        const unsigned char *brk = cr < lf ? cr : lf;
+        const unsigned char *next;
+        if (takenBySecondByte(begin, brk)) {
+            next = brk + 1; // the second byte of a character, not a break
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(next - p));
+        } else {
+            out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(brk - p));
             out += "\r\n";
-            p = q + ((q + 1 < end && q[1] == '\n') ? 2 : 1);
-            break;
-        case kLf:
-            out += "\r\n";
-            p = q + 1;
-            break;
-        default: // NUL: the text ends here
-            return out;
+            next = brk + ((*brk == '\r' && brk + 1 < end && brk[1] == '\n') ? 2 : 1);
         }
+        p = next;
+        if (cr < p)
+            cr = find(p, '\r');
+        if (lf < p)
+            lf = find(p, '\n');
     }
+    out.append(reinterpret_cast<const char *>(p), static_cast<std::size_t>(end - p));
     return out;
 }
 
