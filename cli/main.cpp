@@ -226,13 +226,15 @@ engine::TagSet excludedTags(const Options &o)
     return {};
 }
 
-engine::StructureResult runPass(const Options &o, const std::string &text)
+// Runs `pass(observer)` with the trace file as its observer when --trace
+// asks for one; the trace is complete on disk when this returns.
+template <class Pass>
+auto withTrace(const Options &o, Pass &&pass)
 {
-    const engine::TagSet excluded = excludedTags(o);
     std::optional<engine::TraceWriter> trace;
     if (o.trace)
         trace.emplace(*o.trace);
-    engine::StructureResult result = engine::structure(text, excluded, trace ? &*trace : nullptr);
+    auto result = pass(trace ? &*trace : nullptr);
     if (trace)
         trace->finish();
     return result;
@@ -307,17 +309,15 @@ int run(const Options &o)
     const std::string text = loadDocument(o.file, o.sjis);
     if (o.command == "structure") {
         // Streamed: the indented text can be many times longer than the page.
-        engine::TagSet excluded = excludedTags(o);
-        std::optional<engine::TraceWriter> trace;
-        if (o.trace)
-            trace.emplace(*o.trace);
-        engine::structureTo(text, excluded, [&](std::string_view piece) { writeOut(o, piece); },
-                            trace ? &*trace : nullptr);
-        if (trace)
-            trace->finish();
+        const engine::TagSet excluded = excludedTags(o);
+        withTrace(o, [&](engine::PassObserver *observer) {
+            return engine::structureTo(text, excluded, [&](std::string_view piece) { writeOut(o, piece); }, observer);
+        });
         return 0;
     }
-    engine::StructureResult result = runPass(o, text);
+    const engine::TagSet excluded = excludedTags(o);
+    engine::StructureResult result =
+        withTrace(o, [&](engine::PassObserver *observer) { return engine::structure(text, excluded, observer); });
     if (o.command == "lines") {
         writeOut(o, engine::joinCrLf(viewLines(result)));
     } else if (o.command == "tree") {
