@@ -1,5 +1,6 @@
 #include "zezoravazadaform.h"
 
+#include <QTabBar>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -213,6 +214,13 @@ void TZezoravaZadaForm::buildWindow()
 
     PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Narrow tabs, so that the five of them fit the window with a document's
+    // name in three captions; scroll arrows appear only for very long names.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid #b0b0b0; border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e4e4e4; }"
+        "QTabBar::tab:selected { background: #ffffff; margin-top: 0px; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     column->addWidget(PageControl1, 1);
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
