@@ -17,7 +17,6 @@
 #include "common/qt/qtext.h"
 #include "engine/ignorelist.h"
 #include "engine/paircheck.h"
-#include "lineanalysis/japanesefonts.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ TBraketCheckerForm::TBraketCheckerForm(const QStringList &arguments, const QStri
       arguments_(arguments),
       programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
-    lineanalysis::installJapaneseFontSubstitutes();
+    common::mapWindowsFonts();
     setObjectName(QStringLiteral("BraketCheckerForm"));
     setWindowTitle(QStringLiteral("行分析"));
     setWindowIcon(formIcon());

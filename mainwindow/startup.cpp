@@ -6,27 +6,17 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "common/qt/qtext.h"
+
 namespace startup {
 
-void mapWindowsFonts()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
-    // The Mincho face when it is installed, else the Gothic one.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
-                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho"), QStringLiteral("IPAGothic")});
-}
 
 void setUpApplication(QApplication &app)
 {
     // The title is the caption of the general error handler's boxes (not a
     // display name, which some platforms would append to every window title).
     QApplication::setApplicationName(QString::fromUtf8(kTitle));
-    mapWindowsFonts();
+    common::mapWindowsFonts();
     // The standard buttons and dialogs read as a Japanese user expects.
     auto *qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),

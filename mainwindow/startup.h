@@ -9,9 +9,6 @@ namespace startup {
 inline constexpr const char *kTitle = "Quillon";
 
 void setUpApplication(QApplication &app);
-// The Windows font names ("ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝") resolve to the
-// IPA fonts. Safe to call more than once.
-void mapWindowsFonts();
 
 // Chooses the offscreen platform when there is no display (tests, benchmark);
 // call before the QApplication is made.

@@ -201,7 +201,7 @@ TZezoravaZadaForm::~TZezoravaZadaForm()
 
 void TZezoravaZadaForm::buildWindow()
 {
-    startup::mapWindowsFonts();
+    common::mapWindowsFonts();
     setWindowTitle(QString::fromUtf8(startup::kTitle));
     setFont(windowsFont("ＭＳ Ｐゴシック", 12));
     move(192, 114);

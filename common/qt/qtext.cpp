@@ -1,6 +1,7 @@
 #include "qtext.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 
 #include "common/fileio.h"
@@ -21,6 +22,16 @@ QString &title()
     return t;
 }
 } // namespace
+
+void mapWindowsFonts()
+{
+    // The Mincho face when it is installed, else the Gothic one, which keeps
+    // the glyphs readable.
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho"), QStringLiteral("IPAGothic")});
+}
 
 QString fromSjis(std::string_view sjis)
 {

@@ -32,6 +32,11 @@ bool guarded(QWidget *parent, const std::function<void()> &handler);
 using FailureSink = std::function<void(QWidget *parent, const QString &caption, const QString &text)>;
 void setFailureSink(FailureSink sink);
 
+// The window layouts name the Japanese Windows fonts (ＭＳ Ｐゴシック,
+// ＭＳ ゴシック, ＭＳ 明朝); the IPA fonts stand in for them. Safe to call
+// more than once.
+void mapWindowsFonts();
+
 // The full-stop rule applied to a text.
 QString withFullStop(const QString &text);
 
