@@ -16,13 +16,13 @@ trap 'rm -rf "$work"' EXIT
 bash "$here/make_page.sh" "$work/page10.htm" 10
 list=$here/../samples/ignore.trm
 
-best() { # best wall time in seconds of 7 runs of the command (nanosecond clock)
+best() { # best wall time in seconds of 9 runs of the command (bash's microsecond clock, no forks)
   local b=999999 t0 t1 t
-  for _ in 1 2 3 4 5 6 7; do
-    t0=$(date +%s%N)
+  for _ in 1 2 3 4 5 6 7 8 9; do
+    t0=$EPOCHREALTIME
     "$@" > /dev/null 2>/dev/null || true
-    t1=$(date +%s%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", (b-a)/1e9}')
+    t1=$EPOCHREALTIME
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", b-a}')
     b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
   done
   echo "$b"
@@ -33,7 +33,7 @@ cd "$work"
 t_cli=$(best "$cli" structure page10.htm --ignore "$list")
 t_trace=$(best sh -c "rm -f runlog.log; '$cli' structure page10.htm --ignore '$list' --trace runlog.log")
 t_tidy=$(best tidy -q -indent --force-output yes --show-warnings no -raw page10.htm)
-echo "10 MB page, whole process (best of 7):"
+echo "10 MB page, whole process (best of 9):"
 echo "  nestcli structure          $(ms "$t_cli")"
 echo "  nestcli structure --trace  $(ms "$t_trace")"
 echo "  tidy -indent               $(ms "$t_tidy")"
