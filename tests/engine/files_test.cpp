@@ -198,3 +198,47 @@ TEST_F(TempDir, AtomicWriteReplacesWholeOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// The rule written plainly, byte by byte, to check the fast loading against.
+std::string normalizeByTheRule(std::string_view in)
+{
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        if (c == 0)
+            break;
+        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < in.size() && in[i + 1] != '\0') {
+            out += in.substr(i, 2);
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+TEST(Normalize, AgreesWithTheRuleOnRandomBytes)
+{
+    // Bytes drawn mostly from the ones that matter: breaks, lead bytes, NUL.
+    const unsigned char alphabet[] = {'\r', '\n', 'a', '<', 0x81, 0x9F, 0xE0, 0xFC, 0x40, 0xA0, 0x82, 0x00};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(seed % 24);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::size_t pick = (seed >> 16) % (sizeof alphabet - (round % 4 == 0 ? 0 : 1));
+            text += static_cast<char>(alphabet[pick]);
+        }
+        seed = seed * 1664525u + 1013904223u;
+        ASSERT_EQ(engine::normalizeLineBreaks(text), normalizeByTheRule(text)) << ::testing::PrintToString(text);
+    }
+}
+
+} // namespace
