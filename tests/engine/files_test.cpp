@@ -242,3 +242,40 @@ TEST(Normalize, AgreesWithTheRuleOnRandomBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Lines, AgreeWithAPlainSplitOnRandomBytes)
+{
+    const char alphabet[] = {'\r', '\n', 'a', 'b', '\0'};
+    std::uint32_t seed = 777;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        seed = seed * 1664525u + 1013904223u;
+        const int length = static_cast<int>((seed >> 16) % 16);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            text += alphabet[(seed >> 16) % (round % 3 == 0 ? 5 : 4)];
+        }
+        std::vector<std::string> want;
+        std::string current;
+        bool open = false;
+        for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                want.push_back(current);
+                current.clear();
+                open = false;
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                current += text[i];
+                open = true;
+            }
+        }
+        if (open)
+            want.push_back(current);
+        ASSERT_EQ(engine::splitLineCopies(text), want) << ::testing::PrintToString(text);
+    }
+}
+
+} // namespace
