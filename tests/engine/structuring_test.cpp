@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,103 @@ TEST(Structuring, StreamedOutputEqualsTheWholeOutput)
     EXPECT_GT(pieces, 2u);
     EXPECT_EQ(traced, rec.seen.size());
     EXPECT_EQ(rec.seen.back().first, whole.size());
+}
+
+} // namespace
+
+namespace {
+
+// The pass written plainly, one position at a time, as the rules read; the
+// engine's copy runs and lookups are checked against it.
+std::string passByTheRules(const std::string &t, const std::vector<std::string> &excluded)
+{
+    const std::size_t n = t.size();
+    std::string out;
+    long long counter = 0, step = 0;
+    bool raw = false;
+    auto isExcluded = [&](const std::string &name) {
+        return std::find(excluded.begin(), excluded.end(), name) != excluded.end();
+    };
+    auto scan = [&](std::size_t i, std::size_t from, bool opening) { // i is 1-based
+        std::string name;
+        for (std::size_t j = from; j <= 256; ++j) {
+            if (i + j >= n)
+                break;
+            const char c = t[i + j - 1];
+            if (c == '/' || c == '>' || c == '\t' || c == ' ')
+                break;
+            name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            if (c == '!' || c == '?' || (opening && c == '%'))
+                break;
+        }
+        return name;
+    };
+    for (std::size_t i = 1; i <= n; ++i) {
+        const char b = t[i - 1];
+        const bool hasNext = i < n;
+        const char next = hasNext ? t[i] : '\0';
+        if (!raw && b == '/' && next == '>') {
+            counter -= step;
+            continue;
+        }
+        if (b == '<') {
+            if (!raw)
+                out += "\r\n";
+            if (next == '/') {
+                const std::string name = scan(i, 2, false);
+                if (raw) {
+                    if (name == "SCRIPT" || name == "PRE")
+                        raw = false;
+                } else {
+                    step = isExcluded(name) ? 0 : 2;
+                    counter -= step;
+                }
+                if (counter > 0)
+                    out.append(static_cast<std::size_t>(counter), ' ');
+            } else {
+                if (counter > 0)
+                    out.append(static_cast<std::size_t>(counter), ' ');
+                const std::string name = scan(i, 1, true);
+                if (name == "SCRIPT" || name == "PRE") {
+                    raw = true;
+                } else {
+                    step = (isExcluded(name) || name == "!" || name == "?" || name == "%") ? 0 : 2;
+                    if (!raw)
+                        counter += step;
+                }
+            }
+            if (counter < 0)
+                counter = 0;
+        }
+        if (raw) {
+            out += b;
+            if (b == '\n' && next != '<' && counter + 2 > 0)
+                out.append(static_cast<std::size_t>(counter + 2), ' ');
+        } else if (static_cast<unsigned char>(b) >= 0x20) {
+            out += b;
+        }
+    }
+    return out;
+}
+
+TEST(Structuring, AgreesWithThePlainRulesOnRandomPages)
+{
+    const char *const pieces[] = {"<", ">", "/", "/>", "</", "<!", "<?", "<%", " ", "\t", "\r\n", "\n", "\r",
+                                  "pre", "PRE", "script", "br", "p", "x", "\x93\xFA", "\x81<", "<br/>", "</pre>",
+                                  "<script>", "</script>", "<p>", "</p>", "%", "!", "?"};
+    const std::vector<std::string> excluded{"BR", "P/"};
+    std::uint32_t seed = 4242;
+    for (int round = 0; round < 5000; ++round) {
+        std::string page;
+        seed = seed * 1664525u + 1013904223u;
+        const int count = static_cast<int>((seed >> 16) % 40);
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+        }
+        ASSERT_EQ(engine::structureText(page, TagSet(excluded)), passByTheRules(page, excluded))
+            << ::testing::PrintToString(page);
+    }
 }
 
 } // namespace
