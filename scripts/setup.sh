@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev googletest libbenchmark-dev
-  libuchardet-dev
+  libuchardet-dev ccache
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth imagemagick
   fp-utils-3.2.2 xchm xdg-utils
@@ -31,5 +31,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+launcher=()
+# A compiler cache, when there is one, makes rebuilds of other checkouts cheap.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
