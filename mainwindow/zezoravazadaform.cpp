@@ -20,6 +20,7 @@
 
 #include "common/fileio.h"
 #include "common/qt/qtext.h"
+#include "engine/outputfile.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
 #include "engine/textfile.h"
@@ -561,11 +562,11 @@ void TZezoravaZadaForm::StructuringDo()
     progress.show(); // exactly the final values
     progress.finish();
 
-    auto output = std::make_shared<const std::string>(std::move(result.output));
+    auto output = std::make_shared<const engine::StructureResult>(std::move(result));
     FixedResult = output;
-    ShowResultListModel->setLines(output, result.viewLines());
+    ShowResultListModel->setText(output);
     PageControl1->setCurrentWidget(TabIndented);
-    TreeIndent1->LoadIndentedLines(output, result.lines);
+    TreeIndent1->LoadIndentedLines(output);
     PageControl1->setCurrentWidget(TabStructure);
 }
 
@@ -668,7 +669,11 @@ void TZezoravaZadaForm::Save1Click()
     const QString path = chooseSavePath();
     if (path.isEmpty())
         return;
-    common::writeFileAtomic(localPath(path), engine::structuredSource(ShowResultListModel->lineViews()));
+    const auto shown = ShowResultListModel->text();
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (shown)
+            engine::writeStructuredSource(*shown, sink);
+    });
 }
 
 QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) const
@@ -680,7 +685,11 @@ QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) cons
 void TZezoravaZadaForm::TagCheckClick()
 {
     const QString path = ProgramFolder + QStringLiteral("w.htm");
-    common::writeFileAtomic(localPath(path), engine::joinCrLf(ShowResultListModel->lineViews()));
+    const auto shown = ShowResultListModel->text();
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (shown)
+            shown->writeViewLines(sink);
+    });
     runAndWait(lineAnalysisCommand(path));
     QFile::remove(path); // a failure to delete is ignored
 }

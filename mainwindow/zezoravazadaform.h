@@ -25,6 +25,7 @@
 #include "aboutbox.h"
 #include "common/qt/commonutil.h"
 #include "engine/ignorelist.h"
+#include "engine/structuring.h"
 #include "filebrowser.h"
 #include "masksetform.h"
 #include "resultlist.h"
@@ -73,7 +74,7 @@ public:
     // ---- data behind the controls
     std::string Memo1Bytes;   // the loaded text (Shift-JIS) that the pass reads
     std::string MemoNaked;    // the unconverted text of the last converting load
-    std::shared_ptr<const std::string> FixedResult; // the indented text (null: empty)
+    std::shared_ptr<const engine::StructureResult> FixedResult; // the indented text (null: empty)
     engine::IgnoreList IgnoreTagList;               // the entries of IgnoreTags
     QString BracketedName;
     QString ProgramFile;
