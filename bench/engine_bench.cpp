@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     const double mb = static_cast<double>(text.size()) / 1e6;
 
     std::size_t outSize = 0;
-    const double plain = bestSeconds(5, [&] { outSize = engine::structureText(text, excluded).size(); });
+    const double plain = bestSeconds(5, [&] { outSize = engine::structure(text, excluded).outputLength(); });
     std::printf("input %.1f MB, output %.1f MB\n", mb, static_cast<double>(outSize) / 1e6);
     std::printf("pass without trace:  %8.1f ms  %8.1f MB/s\n", plain * 1e3, mb / plain);
 
@@ -58,11 +58,9 @@ int main(int argc, char **argv)
                 static_cast<double>(std::filesystem::file_size(log)) / 1e6);
     std::filesystem::remove(log);
 
-    engine::StructureResult r = engine::structure(text, excluded);
-    const auto lines = r.lines;
-    auto shared = std::make_shared<const std::string>(std::move(r.output));
+    auto shared = std::make_shared<const engine::StructureResult>(engine::structure(text, excluded));
     std::size_t nodes = 0;
-    const double tree = bestSeconds(3, [&] { nodes = engine::IndentTree::build(shared, lines).size(); });
+    const double tree = bestSeconds(3, [&] { nodes = engine::IndentTree::build(shared).size(); });
     std::printf("tree build:          %8.1f ms  (%zu nodes)\n", tree * 1e3, nodes);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
 #include "engine/indenttree.h"
+#include "engine/outputfile.h"
 #include "engine/paircheck.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
@@ -240,14 +241,32 @@ auto withTrace(const Options &o, Pass &&pass)
     return result;
 }
 
-std::vector<std::string_view> viewLines(const engine::StructureResult &r)
+// The tree written depth first, one node a line, from its placement alone:
+// every top-level node's subtree is the run of nodes that follows it up to
+// the next node of depth 0, in the order of the lines.
+void writeTree(const Options &o, const engine::IndentedText &text)
 {
-    std::vector<std::string_view> v;
-    v.reserve(r.lines.size());
-    for (const auto &l : r.lines)
-        if (l.length != 0)
-            v.push_back(l.in(r.output));
-    return v;
+    const engine::TreeWalk walk = engine::walkTree(text);
+    engine::PieceWriter out([&](std::string_view piece) { writeOut(o, piece); });
+    std::string line;
+    const std::size_t count = walk.depth.size();
+    for (const std::uint32_t top : walk.topOrder) {
+        std::size_t row = text.viewLine(top);
+        for (std::size_t n = top; n < count && (n == top || walk.depth[n] != 0); ++n, ++row) {
+            while (text.line(row).size() == 0)
+                ++row;
+            line.clear();
+            line += std::to_string(walk.depth[n]);
+            line += '\t';
+            const engine::NodeText t = engine::nodeTextOf(text, row);
+            if (t.blank)
+                line += ' ';
+            line += text.content(row).substr(t.from, t.length);
+            line += '\n';
+            out.put(line);
+        }
+    }
+    out.flush();
 }
 
 int run(const Options &o)
@@ -316,28 +335,20 @@ int run(const Options &o)
         return 0;
     }
     const engine::TagSet excluded = excludedTags(o);
-    engine::StructureResult result =
+    const engine::StructureResult result =
         withTrace(o, [&](engine::PassObserver *observer) { return engine::structure(text, excluded, observer); });
+    const engine::OutputSink toStdout = [&](std::string_view piece) { writeOut(o, piece); };
     if (o.command == "lines") {
-        writeOut(o, engine::joinCrLf(viewLines(result)));
+        result.writeViewLines(toStdout);
     } else if (o.command == "tree") {
-        auto shared = std::make_shared<const std::string>(std::move(result.output));
-        const auto tree = engine::IndentTree::build(shared, result.lines);
-        std::string out;
-        out.reserve(shared->size() + tree.size() * 4);
-        tree.forEachDepthFirst([&](engine::IndentTree::Node n, std::size_t depth) {
-            out += std::to_string(depth);
-            out += '\t';
-            out += tree.text(n);
-            out += '\n';
-        });
-        writeOut(o, out);
+        writeTree(o, result);
     } else if (o.command == "save") {
-        const std::string bytes = engine::structuredSource(viewLines(result));
         if (o.out)
-            common::writeFileAtomic(*o.out, bytes);
+            engine::writeFileInPieces(*o.out, [&](const engine::OutputSink &sink) {
+                engine::writeStructuredSource(result, sink);
+            });
         else
-            writeOut(o, bytes);
+            engine::writeStructuredSource(result, toStdout);
     }
     return 0;
 }

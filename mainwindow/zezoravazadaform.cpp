@@ -11,6 +11,7 @@
 #include "common/fileio.h"
 #include "common/qt/qtext.h"
 #include "common/version/versioninfo.h"
+#include "engine/outputfile.h"
 #include "engine/saving.h"
 #include "engine/textfile.h"
 #include "nkf32/nkfconvert.h"
@@ -219,15 +220,14 @@ void TZezoravaZadaForm::StructuringDo()
 {
     FixedResult.reset();
     PassProgress progress(traceFilePath(), Memo1Bytes.size(), ProgressBar1, StatusBar1, StatusText);
-    auto result = std::make_shared<engine::StructureResult>(
+    auto result = std::make_shared<const engine::StructureResult>(
         engine::structure(Memo1Bytes, engine::TagSet(IgnoreTagList.entries()), &progress));
     progress.finish();
 
     FixedResult = result;
-    const std::shared_ptr<const std::string> output(result, &result->output);
-    ShowResultListModel->setLines(output, result->viewLines());
+    ShowResultListModel->setText(result);
     PageControl1->setCurrentWidget(TabIndented);
-    TreeIndent1->LoadIndentedLines(output, result->lines);
+    TreeIndent1->LoadIndentedLines(result);
     PageControl1->setCurrentWidget(TabStructure);
 }
 
@@ -324,20 +324,15 @@ void TZezoravaZadaForm::about1Click()
     AboutBox->exec();
 }
 
-// The indented-lines view's lines of the last pass (none when it is empty).
-std::vector<std::string_view> TZezoravaZadaForm::resultLines() const
-{
-    if (!FixedResult)
-        return {};
-    return engine::lineViews(FixedResult->output, FixedResult->viewLines());
-}
-
 void TZezoravaZadaForm::Save1Click()
 {
     const QString path = chooseSavePath();
     if (path.isEmpty())
         return;
-    common::writeFileAtomic(localPath(path), engine::structuredSource(resultLines()));
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (FixedResult)
+            engine::writeStructuredSource(*FixedResult, sink);
+    });
 }
 
 QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) const
@@ -349,7 +344,10 @@ QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) cons
 void TZezoravaZadaForm::TagCheckClick()
 {
     const QString path = ProgramFolder + QStringLiteral("w.htm");
-    common::writeFileAtomic(localPath(path), engine::joinCrLf(resultLines()));
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (FixedResult)
+            FixedResult->writeViewLines(sink);
+    });
     runAndWait(lineAnalysisCommand(path));
     QFile::remove(path); // a failure to delete is ignored
 }

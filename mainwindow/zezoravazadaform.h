@@ -160,6 +160,5 @@ private:
     void showDocumentName(const QString &path);
     void showIgnoreTags(int selectRow);
     void emptyResultViews();
-    std::vector<std::string_view> resultLines() const;
     bool destroyed_ = false;
 };

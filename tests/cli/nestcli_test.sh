@@ -16,11 +16,11 @@ expect_bytes() { # name, expected (printf format), actual file
 printf '<html><body><br/>Hi</body></html>' > ex.htm
 printf '' > empty.trm
 "$cli" structure ex.htm --ignore empty.trm > out.txt
-expect_bytes structure '\r\n<html>\r\n  <body>\r\n    <br>Hi\r\n  </body>\r\n</html>' out.txt
+expect_bytes structure '\r\n<html>\r\n  <body>\r\n    <br/>Hi\r\n  </body>\r\n</html>' out.txt
 "$cli" lines ex.htm --ignore empty.trm > out.txt
-expect_bytes lines '<html>\r\n  <body>\r\n    <br>Hi\r\n  </body>\r\n</html>\r\n' out.txt
+expect_bytes lines '<html>\r\n  <body>\r\n    <br/>Hi\r\n  </body>\r\n</html>\r\n' out.txt
 "$cli" tree ex.htm --ignore empty.trm > out.txt
-expect_bytes tree '0\t<html>\n1\t <body>\n2\t <br>Hi\n1\t </body>\n0\t</html>\n' out.txt
+expect_bytes tree '0\t<html>\n1\t <body>\n2\t <br/>Hi\n1\t </body>\n0\t</html>\n' out.txt
 
 # The excluded list changes the indentation.
 printf 'BR\r\n' > br.trm
