@@ -22,6 +22,7 @@
 #include "common/qt/qtext.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
+#include "engine/document.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
 #include "nkf32/nkfconvert.h"
@@ -494,45 +495,41 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     const std::string file = localPath(path);
     const std::string name = QFileInfo(path).fileName().toStdString();
 
-    const engine::TextCheck check = engine::checkTextFile(file);
-    switch (check.verdict) {
-    case engine::TextVerdict::CannotOpen:
+    // One read of the file: the text check, the optional conversion and the
+    // line breaks (engine/document.h); here only the outcomes become boxes.
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::convert};
+    engine::LoadRequest request;
+    request.maxBytes = kMemoLimit;
+    request.conversion = isShiftJis->isChecked() ? &toSjis : nullptr;
+    engine::LoadedDocument doc = engine::loadDocument(file, request);
+    switch (doc.outcome) {
+    case engine::LoadOutcome::CannotOpen:
         messageBox(QMessageBox::Critical, utf8(engine::kHeldByOtherCaption), utf8(engine::heldByOtherText(name)));
         return;
-    case engine::TextVerdict::EndOfFile:
+    case engine::LoadOutcome::EndOfFile:
         throw common::FileError(engine::kReadPastEndText);
-    case engine::TextVerdict::ReadError:
-        throw common::FileError(common::systemErrorText(check.errorNumber));
-    case engine::TextVerdict::NotText:
+    case engine::LoadOutcome::NotText:
         messageBox(QMessageBox::Critical, utf8(engine::kNotTextCaption), utf8(engine::notTextText(name)));
         return;
-    case engine::TextVerdict::Text:
+    default:
         break;
     }
 
     SaveDialog1->setDirectory(FileListBox1->Directory());
     SaveDialog1->selectFile(path);
     emptyResultViews();
-
-    auto fitsMemo = [](const std::string &text) {
-        if (text.size() > kMemoLimit)
-            throw common::FileError("文字列の大きさが メモ の制限を越えました");
-    };
-    std::string text;
-    if (isShiftJis->isChecked()) {
-        const int rc = SetNkfOption("-s");
-        std::string naked = engine::loadTextFile(file);
-        fitsMemo(naked);
-        MemoNaked = std::move(naked);
-        // A refused option converts nothing: the source view stays empty.
-        if (rc == 0 && !nkf::convert(MemoNaked, text))
-            throw common::FileError("文字コードを変換できません");
-    } else {
-        text = engine::loadTextFile(file);
+    switch (doc.outcome) {
+    case engine::LoadOutcome::ReadError:
+        throw common::FileError(doc.message);
+    case engine::LoadOutcome::TooLarge:
+        throw common::FileError("文字列の大きさが メモ の制限を越えました");
+    case engine::LoadOutcome::ConversionFailed:
+        throw common::FileError("文字コードを変換できません");
+    default:
+        break;
     }
-    fitsMemo(text);
-    Memo1->setPlainText(common::fromSjis(text));
-    Memo1Bytes = std::move(text);
+    Memo1->setPlainText(common::fromSjis(doc.text));
+    Memo1Bytes = std::move(doc.text);
 
     BracketedName = QStringLiteral("「") + QFileInfo(path).fileName() + QStringLiteral("」");
     PageControl1->setCurrentWidget(TabOriginal);

@@ -72,7 +72,6 @@ public:
 
     // ---- data behind the controls
     std::string Memo1Bytes;   // the loaded text (Shift-JIS) that the pass reads
-    std::string MemoNaked;    // the unconverted text of the last converting load
     std::shared_ptr<const std::string> FixedResult; // the indented text (null: empty)
     engine::IgnoreList IgnoreTagList;               // the entries of IgnoreTags
     QString BracketedName;

@@ -40,7 +40,6 @@ TEST_F(WindowTest, LoadsAJapanesePageIntoEveryView)
     EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("<title>構造の確認</title>")));
     const std::string source = engine::normalizeLineBreaks(page);
     EXPECT_EQ(w.Memo1Bytes, source);
-    EXPECT_EQ(w.MemoNaked, source); // converting load: the unconverted text
 
     // BR and IMG are excluded (ignore.trm of the fixture).
     const engine::StructureResult expected = engine::structure(source, engine::TagSet(std::vector<std::string>{"BR", "IMG"}));
@@ -82,16 +81,14 @@ TEST_F(WindowTest, LoadsAJapanesePageIntoEveryView)
     EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSelect);
 }
 
-TEST_F(WindowTest, PlainLoadMakesLineBreaksCrLfAndLeavesTheUnconvertedTextAlone)
+TEST_F(WindowTest, PlainLoadMakesLineBreaksCrLf)
 {
     writeFile(doc("lf.htm"), std::string("<p>a\nb\rc</p>\0<q>", 17));
     auto &w = open();
     w.isShiftJis->setChecked(false);
-    w.MemoNaked = "earlier";
     doubleClick("lf.htm");
     ASSERT_TRUE(failures.empty());
     EXPECT_EQ(w.Memo1Bytes, "<p>a\r\nb\r\nc</p>");
-    EXPECT_EQ(w.MemoNaked, "earlier");
     EXPECT_EQ(w.ShowResultListModel->rowCount(), 2);
 }
 
