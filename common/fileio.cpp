@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -289,14 +291,23 @@ std::string temporaryName(const std::string &folder, const std::string &name)
 
 void writeFileAtomic(const std::string &requested, std::string_view data)
 {
-    const std::string path = resolveLinks(requested);
     struct stat st {};
-    const bool existed = ::stat(path.c_str(), &st) == 0;
+    const bool existed = ::stat(requested.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode))
+        throw FileError(cannotCreateText(requested));
+    if (existed && !S_ISREG(st.st_mode))
+        return writeInPlace(requested, data); // through the links as they stand (/dev/stdout too)
+    // The file itself, behind any links: that is what gets replaced.
+    std::string path = requested;
     if (existed) {
-        if (S_ISDIR(st.st_mode))
-            throw FileError(cannotCreateText(requested));
-        if (!S_ISREG(st.st_mode))
-            return writeInPlace(path, data);
+        if (char *real = ::realpath(requested.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    } else {
+        path = resolveLinks(requested);
+    }
+    if (existed) {
         // A file the user may not write is not replaced behind their back;
         // root is held to the file's write bits as well.
         const bool writable = ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
@@ -306,15 +317,25 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
     }
 
     const std::string folder = folderOf(path);
-    std::string temp = folder + temporaryName(folder, fileNameOf(path));
+    const std::string pattern = folder + temporaryName(folder, fileNameOf(path));
+    std::string temp = pattern;
     Fd f;
-    f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (f.fd < 0)
-        throw FileError(createFailure(requested, errno));
+    // An unnamed file where the system has them: a process killed while
+    // writing leaves nothing behind. It gets its name only when complete.
+    bool named = false;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        f.fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (f.fd < 0) {
+        f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (f.fd < 0)
+            throw FileError(createFailure(requested, errno));
+        named = true;
+    }
     auto fail = [&](int errorNumber) {
         ::close(f.fd);
         f.fd = -1;
-        ::unlink(temp.c_str());
+        if (named)
+            ::unlink(temp.c_str());
         throw FileError(systemErrorText(errorNumber));
     };
     if (const int e = writeAll(f.fd, data))
@@ -334,6 +355,22 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
         fail(errno);
     if (::fsync(f.fd) != 0)
         fail(errno);
+    if (!named) {
+        const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
+        static std::uint64_t counter = 0;
+        for (int attempt = 0; !named; ++attempt) {
+            temp = pattern;
+            std::uint64_t v = (static_cast<std::uint64_t>(::getpid()) << 20) ^ ++counter ^
+                              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&attempt)) ^
+                              static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15ull;
+            for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, v /= 36)
+                temp[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                named = true;
+            else if (errno != EEXIST || attempt > 100)
+                fail(errno);
+        }
+    }
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0) {
