@@ -155,7 +155,7 @@ std::optional<std::string> ignorePath(const Options &o)
 // to Shift-JIS through nkf32 with --sjis.
 std::string loadDocument(const std::string &path, bool sjis)
 {
-    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::convert};
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
     engine::LoadRequest request;
     request.conversion = sjis ? &toSjis : nullptr;
     engine::LoadedDocument doc = engine::loadDocument(path, request);

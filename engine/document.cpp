@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -51,7 +52,8 @@ LoadedDocument failed(LoadOutcome outcome, std::string message = {}, int errorNu
 }
 
 // The steps after the text check: conversion, line breaks, the size limit.
-LoadedDocument finish(std::string_view bytes, const LoadRequest &request, const std::string &name, bool prepared)
+LoadedDocument finish(std::string_view bytes, const LoadRequest &request, const std::string &name, bool prepared,
+                      const std::function<void(std::size_t)> &release = {})
 {
     LoadedDocument d;
     bytes = beforeNul(bytes);
@@ -63,15 +65,24 @@ LoadedDocument finish(std::string_view bytes, const LoadRequest &request, const 
                 d.outcome = LoadOutcome::Loaded; // a refused option converts nothing: the empty text
                 return d;
             }
+            if (request.conversion->keeps && request.conversion->keeps(bytes)) {
+                d.text = release ? normalizeLineBreaks(bytes, release) : normalizeLineBreaks(bytes);
+                if (d.text.size() > request.maxBytes)
+                    return failed(LoadOutcome::TooLarge, common::tooLargeText(name, request.maxBytes));
+                d.outcome = LoadOutcome::Loaded;
+                return d;
+            }
             std::string converted;
             if (!request.conversion->convert(bytes, converted))
                 return failed(LoadOutcome::ConversionFailed);
+            if (release)
+                release(bytes.size());
             // The lead-byte rule is the Shift-JIS one, so it runs on the
             // converted text: on the page's own code it would take a break
             // after a UTF-8 or EUC-JP byte for a second byte.
             d.text = normalizeLineBreaks(converted);
         } else {
-            d.text = normalizeLineBreaks(bytes);
+            d.text = release ? normalizeLineBreaks(bytes, release) : normalizeLineBreaks(bytes);
         }
     } catch (const std::bad_alloc &) {
         return failed(LoadOutcome::TooLarge, common::tooLargeText(name, bytes.size()));
@@ -135,8 +146,21 @@ LoadedDocument loadDocument(const std::string &path, const LoadRequest &request)
                 return failed(verdictOutcome(v));
             const bool prepared = prepare(request);
             // Read ahead in large pieces now that the whole file is wanted.
-            (void)::madvise(m, map.size, MADV_SEQUENTIAL | MADV_WILLNEED);
-            return finish(bytes, request, path, prepared);
+            (void)::madvise(m, map.size, MADV_SEQUENTIAL);
+            (void)::madvise(m, map.size, MADV_WILLNEED);
+            // The bytes that are done with leave memory while the text is
+            // made, so that the two are never both whole in memory.
+            const auto base = reinterpret_cast<std::uintptr_t>(m);
+            const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            std::size_t released = 0;
+            auto release = [&](std::size_t consumed) {
+                const std::size_t upTo = consumed > 65536 ? (consumed - 65536) / page * page : 0;
+                if (upTo > released) {
+                    (void)::madvise(reinterpret_cast<void *>(base + released), upTo - released, MADV_DONTNEED);
+                    released = upTo;
+                }
+            };
+            return finish(bytes, request, path, prepared, release);
         }
     }
 

@@ -36,6 +36,9 @@ struct Conversion {
     // Sets the converter up; runs before the bytes are read. false: the
     // converter refused, and the loaded text is empty.
     std::function<bool()> prepare;
+    // Optional: true when converting would give the bytes back as they
+    // are; the load then copies nothing.
+    std::function<bool(std::string_view in)> keeps;
     // Converts the bytes (no NUL among them) into `out`; false on failure.
     std::function<bool(std::string_view in, std::string &out)> convert;
 };

@@ -57,6 +57,11 @@ bool takenBySecondByte(const unsigned char *begin, const unsigned char *at)
 
 std::string normalizeLineBreaks(std::string_view bytes)
 {
+    return normalizeLineBreaks(bytes, {});
+}
+
+std::string normalizeLineBreaks(std::string_view bytes, const std::function<void(std::size_t)> &consumed)
+{
     if (const void *nul = std::memchr(bytes.data(), '\0', bytes.size()))
         bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - bytes.data()));
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -73,6 +78,8 @@ std::string normalizeLineBreaks(std::string_view bytes)
     // Line breaks are found with memchr; the bytes between them are copied
     // in one piece.
     const unsigned char *p = begin;
+    const unsigned char *reported = begin;
+    constexpr std::size_t kReportEvery = std::size_t(4) << 20;
     const unsigned char *cr = find(begin, '\r');
     const unsigned char *lf = find(begin, '\n');
     while (cr != end || lf != end) {
@@ -87,6 +94,10 @@ std::string normalizeLineBreaks(std::string_view bytes)
             next = brk + ((*brk == '\r' && brk + 1 < end && brk[1] == '\n') ? 2 : 1);
         }
         p = next;
+        if (consumed && static_cast<std::size_t>(p - reported) >= kReportEvery) {
+            reported = p;
+            consumed(static_cast<std::size_t>(p - begin));
+        }
         if (cr < p)
             cr = find(p, '\r');
         if (lf < p)

@@ -1,6 +1,7 @@
 #pragma once
 // The text check on a document's first bytes, and the text as a text
 // control holds it (line breaks made CR LF, cut at the first NUL).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ inline constexpr const char *kReadPastEndText = "ファイルの末尾以降を�
 // its first NUL. A Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC) takes the byte
 // after it along, so a second byte is never taken for a break.
 std::string normalizeLineBreaks(std::string_view bytes);
+// The same, telling `consumed` every few megabytes how many input bytes are
+// done with (never looked at again but for a few bytes before a break), so
+// that a caller can release them while the text is being made.
+std::string normalizeLineBreaks(std::string_view bytes, const std::function<void(std::size_t)> &consumed);
 
 // Reads the whole file (up to its first NUL) and normalizes it, without the
 // text check; throws common::FileError with "ファイル <path> は開けません"

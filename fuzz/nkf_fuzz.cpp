@@ -1,7 +1,7 @@
 // The conversion library: NkfConvertSafe fits at exactly the size it asks
 // for and refuses one byte less (leaving an empty string), NkfConvert stays
 // within NkfOutputBound and agrees, and Shift-JIS made of characters comes
-// back unchanged from "-S -s".
+// back unchanged from "-S -s", as does any text NkfKeepsText names.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         FUZZ_CHECK(NkfConvertSafe(less.data(), less.size(), in.data(), length, &again) != 0);
         FUZZ_CHECK(less[0] == '\0');
     }
+    // A text the library says it keeps comes back as it is.
+    if (NkfKeepsText(in.data(), length))
+        FUZZ_CHECK(std::string(exact.data()) == in.substr(0, length));
     std::vector<char> bounded(NkfOutputBound(length));
     NkfConvert(bounded.data(), in.c_str());
     FUZZ_CHECK(std::strcmp(bounded.data(), exact.data()) == 0);

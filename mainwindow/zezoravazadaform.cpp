@@ -497,7 +497,7 @@ void TZezoravaZadaForm::FileListBox1DblClick()
 
     // One read of the file: the text check, the optional conversion and the
     // line breaks (engine/document.h); here only the outcomes become boxes.
-    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::convert};
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
     engine::LoadRequest request;
     request.maxBytes = kMemoLimit;
     request.conversion = isShiftJis->isChecked() ? &toSjis : nullptr;

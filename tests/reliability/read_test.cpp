@@ -97,7 +97,7 @@ TEST_F(Scratch, FolderIsNamedAsOne)
 // The converting load as the programs run it.
 engine::LoadedDocument loadConverted(std::string_view bytes)
 {
-    static const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::convert};
+    static const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
     engine::LoadRequest request;
     request.conversion = &toSjis;
     return engine::loadDocumentBytes(bytes, request);
@@ -152,10 +152,34 @@ TEST(ConvertingLoad, EveryCodeLoadsAsItsShiftJisFormOnRealPages)
     }
 }
 
+TEST(ConvertingLoad, TextKeptAsItIsEqualsTheConvertersOutput)
+{
+    // The load skips the converter when it would give the bytes back; on
+    // Shift-JIS pages with and without bytes that are no character, on
+    // ASCII and on other codes the text is the converter's all the same.
+    const engine::Conversion always{[] { return SetNkfOption("-s") == 0; }, {}, nkf::convert};
+    engine::LoadRequest request;
+    request.conversion = &always;
+    std::mt19937 random(7);
+    for (const char *name : {"ch01.sjis", "ch06.sjis", "pr01.sjis", "ch03.euc", "ch04.utf8", "ch05.jis"}) {
+        std::string page = Scratch::slurp(std::string(NKF32_FIXTURES) + "/" + name);
+        for (int round = 0; round < 3; ++round) {
+            const engine::LoadedDocument kept = loadConverted(page);
+            const engine::LoadedDocument converted = engine::loadDocumentBytes(page, request);
+            ASSERT_EQ(kept.outcome, engine::LoadOutcome::Loaded);
+            EXPECT_EQ(kept.text, converted.text) << name << " round " << round;
+            // Next round: a byte that is no character, or a cut lead byte.
+            const char bad[] = {'\x80', '\xA0', '\xFD', '\xFF', '\x81'};
+            page.insert(random() % page.size(), 1, bad[random() % 5]);
+        }
+    }
+    EXPECT_EQ(loadConverted("<p>ascii only\n").text, "<p>ascii only\r\n");
+}
+
 TEST(ConvertingLoad, RefusedOptionGivesTheEmptyTextAndFailuresAreValues)
 {
-    const engine::Conversion refused{[] { return false; }, nkf::convert};
-    const engine::Conversion failing{[] { return true; }, [](std::string_view, std::string &) { return false; }};
+    const engine::Conversion refused{[] { return false; }, {}, nkf::convert};
+    const engine::Conversion failing{[] { return true; }, {}, [](std::string_view, std::string &) { return false; }};
     engine::LoadRequest r;
     r.conversion = &refused;
     EXPECT_EQ(engine::loadDocumentBytes("<p>", r).outcome, engine::LoadOutcome::Loaded);
