@@ -248,11 +248,6 @@ int writeAll(int fd, std::string_view data)
     return 0;
 }
 
-std::string createFailure(const std::string &path, int errorNumber)
-{
-    return cannotCreateText(path) + "（" + systemErrorText(errorNumber) + "）";
-}
-
 // A device, FIFO or socket is written where it is: it cannot be replaced,
 // and replacing it would lose what it stands for.
 void writeInPlace(const std::string &path, std::string_view data)
@@ -260,7 +255,7 @@ void writeInPlace(const std::string &path, std::string_view data)
     Fd f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (f.fd < 0)
-        throw FileError(createFailure(path, errno));
+        throw FileError(cannotCreateText(path));
     if (const int e = writeAll(f.fd, data))
         throw FileError(systemErrorText(e));
     // Devices that keep data report their failures at the latest here;
@@ -313,7 +308,7 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
         const bool writable = ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
                                                : ::access(path.c_str(), W_OK) == 0;
         if (!writable)
-            throw FileError(createFailure(requested, EACCES));
+            throw FileError(systemErrorText(EACCES));
     }
 
     const std::string folder = folderOf(path);
@@ -328,7 +323,7 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
     if (f.fd < 0) {
         f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (f.fd < 0)
-            throw FileError(createFailure(requested, errno));
+            throw FileError(cannotCreateText(requested));
         named = true;
     }
     auto fail = [&](int errorNumber) {
@@ -381,7 +376,7 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
-        throw FileError(createFailure(requested, e));
+        throw FileError(cannotCreateText(requested));
     }
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -89,9 +89,10 @@ private:
 // - a device, FIFO or socket is opened and written in place, never replaced;
 // - a file without write permission (for root: without any write bit) is
 //   not replaced.
-// Throws FileError: cannotCreateText(path) with the system's reason when
-// the file cannot be created or replaced, systemErrorText (e.g.
-// "ディスクがいっぱいです") when writing fails.
+// Throws FileError: cannotCreateText(path) when the file cannot be created
+// or replaced, systemErrorText (e.g. "ディスクがいっぱいです") when writing
+// fails, and "ファイルへのアクセスが拒否されました" for a file the user may
+// not write.
 void writeFileAtomic(const std::string &path, std::string_view data);
 
 // The folder part of a path, with a trailing separator ("" for a bare name).

@@ -74,7 +74,7 @@ TEST_F(Scratch, ReadOnlyFileIsNotReplaced)
     const std::string p = put("ro.htm", "old");
     ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
     const std::string failure = failureOf(p, "new");
-    EXPECT_EQ(failure, "ファイル " + p + " を作成できません（ファイルへのアクセスが拒否されました）");
+    EXPECT_EQ(failure, "ファイルへのアクセスが拒否されました");
     EXPECT_EQ(slurp(p), "old");
     EXPECT_EQ(names(), std::vector<std::string>{"ro.htm"});
 }
