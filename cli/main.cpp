@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "engine/paircheck.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
+#include "engine/document.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
 #include "nkf32/nkf32.h"
@@ -60,8 +63,14 @@ const char *const kUsage =
     "\n"
     "FILE is loaded as the main window loads a document (text check, line breaks made\n"
     "CR LF, cut at the first NUL; with --sjis then converted); check reads its file as\n"
-    "pairscan does; detect reads the file's bytes as they are.\n"
+    "pairscan does (up to its first NUL); detect judges the file's bytes as they are\n"
+    "(the first 16 MB of a larger input). Every input is read once, so pipes, FIFOs\n"
+    "and /dev/stdin work as files do.\n"
     "Exit status: 0 done, 1 check found marks, 2 error.\n";
+
+const char *const kCannotConvertText = "文字コードを変換できません";
+// detect judges no more than this much of an input.
+constexpr std::size_t kDetectBytes = std::size_t(16) << 20;
 
 struct Options {
     std::string command;
@@ -143,41 +152,33 @@ std::optional<std::string> ignorePath(const Options &o)
     return std::nullopt;
 }
 
-// The converting load's last steps: the loaded text through nkf32 into
-// Shift-JIS. The output area holds the whole result (the size-checked call
-// says what it needs) and never less than the text's length + 500 bytes;
-// the text becomes the area's content up to its NUL, line breaks as the
-// converter left them. A refused option gives an empty text.
-std::string convertToSjis(int optionResult, const std::string &text)
-{
-    std::string out;
-    if (optionResult == 0 && !nkf::convert(text, out))
-        throw Failure("文字コードを変換できません");
-    return out;
-}
-
-// Loads a document as the main window does: text check, then the whole
-// file, converted to Shift-JIS with --sjis.
+// Loads a document as the main window does (engine/document.h), converted
+// to Shift-JIS through nkf32 with --sjis.
 std::string loadDocument(const std::string &path, bool sjis)
 {
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
+    engine::LoadRequest request;
+    request.conversion = sjis ? &toSjis : nullptr;
+    engine::LoadedDocument doc = engine::loadDocument(path, request);
     const std::string name = common::fileNameOf(path);
-    const engine::TextCheck check = engine::checkTextFile(path);
-    switch (check.verdict) {
-    case engine::TextVerdict::Text:
-        break;
-    case engine::TextVerdict::NotText:
+    switch (doc.outcome) {
+    case engine::LoadOutcome::Loaded:
+        return std::move(doc.text);
+    case engine::LoadOutcome::NotText:
         throw Failure(engine::notTextText(name));
-    case engine::TextVerdict::EndOfFile:
+    case engine::LoadOutcome::EndOfFile:
         throw Failure(engine::kReadPastEndText);
-    case engine::TextVerdict::CannotOpen:
+    case engine::LoadOutcome::CannotOpen:
+        if (doc.errorNumber == EISDIR)
+            throw Failure(common::isFolderText(path));
         throw Failure(engine::heldByOtherText(name));
-    case engine::TextVerdict::ReadError:
-        throw Failure(common::systemErrorText(check.errorNumber));
+    case engine::LoadOutcome::ReadError:
+    case engine::LoadOutcome::TooLarge:
+        throw Failure(doc.message);
+    case engine::LoadOutcome::ConversionFailed:
+        throw Failure(kCannotConvertText);
     }
-    if (!sjis)
-        return engine::loadTextFile(path);
-    const int rc = SetNkfOption("-s"); // before the file is read, as the window does
-    return convertToSjis(rc, engine::loadTextFile(path));
+    throw Failure(kCannotConvertText);
 }
 
 // A lead byte held back from the last piece, so that a two-byte character
@@ -197,7 +198,7 @@ void writeOut(const Options &o, std::string_view bytes)
         std::size_t i = 0, complete = 0;
         while (i < bytes.size()) {
             const auto c = static_cast<unsigned char>(bytes[i]);
-            i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+            i += common::isCp932Lead(c) ? 2 : 1;
             if (i <= bytes.size())
                 complete = i;
         }
@@ -272,6 +273,9 @@ void writeTree(const Options &o, const engine::IndentedText &text)
 int run(const Options &o)
 {
     if (o.command == "version-info") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.file, ec))
+            throw Failure(common::isFolderText(o.file));
         if (!std::ifstream(o.file, std::ios::binary))
             throw Failure(common::cannotOpenText(o.file));
         // The texts come as UTF-8; like every other output they are written
@@ -287,7 +291,10 @@ int run(const Options &o)
         return 0;
     }
     if (o.command == "check") {
-        const std::string bytes = common::readWholeFile(o.file);
+        // pairscan's reading: the text ends at its first NUL.
+        common::ReadLimits limits;
+        limits.stopAtNul = true;
+        const std::string bytes = common::readWholeFile(o.file, limits);
         const auto refs = engine::splitLines(bytes);
         std::vector<std::string_view> lines;
         lines.reserve(refs.size());
@@ -320,7 +327,30 @@ int run(const Options &o)
     }
 
     if (o.command == "detect") {
-        const std::string bytes = common::readWholeFile(o.file);
+        // A large input is judged by its start.
+        common::ReadLimits limits;
+        limits.maxBytes = kDetectBytes;
+        std::string bytes;
+        {
+            const int fd = ::open(o.file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                throw Failure(common::cannotOpenText(o.file));
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                throw Failure(common::isFolderText(o.file));
+            }
+            try {
+                bytes.resize(std::min<std::size_t>(65536, kDetectBytes));
+                bytes.resize(common::readRemaining(fd, bytes, 0, limits, o.file));
+            } catch (const common::TooLargeError &) {
+                // bytes holds the input's start, all that is judged
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            ::close(fd);
+        }
         writeOut(o, std::string(NkfDetect(bytes.data(), bytes.size())) + "\n");
         return 0;
     }

@@ -201,7 +201,9 @@ void TBraketCheckerForm::SourceLoader(const QString &FileName)
         return;
     // Everything is read and checked before the window changes, so that a
     // failure leaves it as it was.
-    std::string bytes = common::readWholeFile(QFile::encodeName(FileName).toStdString());
+    common::ReadLimits limits;
+    limits.stopAtNul = true; // a text ends at its first NUL (and /dev/zero is empty)
+    std::string bytes = common::readWholeFile(QFile::encodeName(FileName).toStdString(), limits);
     gridModel->setContent(nullptr, {});
     ListBox1.assign(std::move(bytes));
     std::vector<std::uint8_t> marks = engine::checkPairs(ListBox1.views(), ignorelist);

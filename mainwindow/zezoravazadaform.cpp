@@ -13,6 +13,8 @@
 #include "common/version/versioninfo.h"
 #include "engine/outputfile.h"
 #include "engine/saving.h"
+#include "engine/document.h"
+#include "engine/structuring.h"
 #include "engine/textfile.h"
 #include "nkf32/nkfconvert.h"
 #include "passprogress.h"
@@ -32,12 +34,6 @@ std::string localPath(const QString &path)
 QString utf8(std::string_view s)
 {
     return common::fromUtf8(s);
-}
-
-void checkFitsMemo(const std::string &text)
-{
-    if (text.size() > kMemoLimit)
-        throw common::FileError("文字列の大きさが メモ の制限を越えました");
 }
 
 } // namespace
@@ -140,60 +136,63 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     const QString path = FileListBox1->FileName();
     if (path.isEmpty())
         return; // nothing selected: nothing to open
-    if (!textCheckPasses(path))
+    engine::LoadedDocument doc = readDocument(path);
+    if (refusedByTextCheck(doc, path))
         return;
     SaveDialog1->setDirectory(FileListBox1->Directory());
     SaveDialog1->selectFile(path);
     emptyResultViews();
-    std::string text = loadText(localPath(path));
-    Memo1->setPlainText(common::fromSjis(text));
-    Memo1Bytes = std::move(text);
+    throwLoadFailure(doc);
+    Memo1->setPlainText(common::fromSjis(doc.text));
+    Memo1Bytes = std::move(doc.text);
     showDocumentName(path);
     repaint();
     StructuringDo();
 }
 
-// The text check's verdict; a refusal is shown in its message box, a
-// failure to read thrown to the general error handler.
-bool TZezoravaZadaForm::textCheckPasses(const QString &path)
+// One read of the file: the text check, the optional conversion to
+// Shift-JIS and the line breaks; the outcome says how it went.
+engine::LoadedDocument TZezoravaZadaForm::readDocument(const QString &path)
 {
-    const std::string name = QFileInfo(path).fileName().toStdString();
-    const engine::TextCheck check = engine::checkTextFile(localPath(path));
-    switch (check.verdict) {
-    case engine::TextVerdict::CannotOpen:
-        messageBox(QMessageBox::Critical, utf8(engine::kHeldByOtherCaption), utf8(engine::heldByOtherText(name)));
-        return false;
-    case engine::TextVerdict::EndOfFile:
-        throw common::FileError(engine::kReadPastEndText);
-    case engine::TextVerdict::ReadError:
-        throw common::FileError(common::systemErrorText(check.errorNumber));
-    case engine::TextVerdict::NotText:
-        messageBox(QMessageBox::Critical, utf8(engine::kNotTextCaption), utf8(engine::notTextText(name)));
-        return false;
-    case engine::TextVerdict::Text:
-        break;
-    }
-    return true;
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
+    engine::LoadRequest request;
+    request.maxBytes = kMemoLimit;
+    request.conversion = isShiftJis->isChecked() ? &toSjis : nullptr;
+    return engine::loadDocument(localPath(path), request);
 }
 
-// The file's text with CR LF breaks, converted to Shift-JIS when the switch
-// is ticked.
-std::string TZezoravaZadaForm::loadText(const std::string &file)
+// A refusal of the text check is shown in its message box; reading past
+// the end goes to the general error handler.
+bool TZezoravaZadaForm::refusedByTextCheck(const engine::LoadedDocument &doc, const QString &path)
 {
-    if (!isShiftJis->isChecked()) {
-        std::string text = engine::loadTextFile(file);
-        checkFitsMemo(text);
-        return text;
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    switch (doc.outcome) {
+    case engine::LoadOutcome::CannotOpen:
+        messageBox(QMessageBox::Critical, utf8(engine::kHeldByOtherCaption), utf8(engine::heldByOtherText(name)));
+        return true;
+    case engine::LoadOutcome::EndOfFile:
+        throw common::FileError(engine::kReadPastEndText);
+    case engine::LoadOutcome::NotText:
+        messageBox(QMessageBox::Critical, utf8(engine::kNotTextCaption), utf8(engine::notTextText(name)));
+        return true;
+    default:
+        return false;
     }
-    const int rc = SetNkfOption("-s");
-    const std::string MemoNaked = engine::loadTextFile(file); // the unconverted text, during the load only
-    checkFitsMemo(MemoNaked);
-    std::string text;
-    // A refused option converts nothing: the source view stays empty.
-    if (rc == 0 && !nkf::convert(MemoNaked, text))
+}
+
+// A load that failed after the check ends the command with its text.
+void TZezoravaZadaForm::throwLoadFailure(const engine::LoadedDocument &doc)
+{
+    switch (doc.outcome) {
+    case engine::LoadOutcome::ReadError:
+        throw common::FileError(doc.message);
+    case engine::LoadOutcome::TooLarge:
+        throw common::FileError("文字列の大きさが メモ の制限を越えました");
+    case engine::LoadOutcome::ConversionFailed:
         throw common::FileError("文字コードを変換できません");
-    checkFitsMemo(text);
-    return text;
+    default:
+        break;
+    }
 }
 
 void TZezoravaZadaForm::showDocumentName(const QString &path)

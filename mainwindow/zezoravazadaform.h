@@ -34,6 +34,7 @@
 
 #include "aboutbox.h"
 #include "common/qt/commonutil.h"
+#include "engine/document.h"
 #include "engine/ignorelist.h"
 #include "engine/structuring.h"
 #include "filebrowser.h"
@@ -155,8 +156,9 @@ private:
     void buildMenus();
 
     // ---- steps of the handlers
-    bool textCheckPasses(const QString &path);
-    std::string loadText(const std::string &file);
+    engine::LoadedDocument readDocument(const QString &path);
+    bool refusedByTextCheck(const engine::LoadedDocument &doc, const QString &path);
+    static void throwLoadFailure(const engine::LoadedDocument &doc);
     void showDocumentName(const QString &path);
     void showIgnoreTags(int selectRow);
     void emptyResultViews();

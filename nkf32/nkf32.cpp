@@ -2,6 +2,7 @@
 #include "nkf32.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -116,6 +117,45 @@ int NkfConvertSafe(char *output, size_t outputSize, const char *input, size_t in
         if (output && outputSize > 0)
             output[0] = '\0';
         return 2;
+    }
+}
+
+int NkfKeepsText(const char *input, size_t length)
+{
+    try {
+        const Settings s = unpack(gSettings.load());
+        const std::string_view text(input ? input : "", input ? length : 0);
+        const nkf::Code from = s.inputFixed ? s.input : nkf::detect(text);
+        if (from == nkf::Code::Ascii || s.output == nkf::Code::Ascii)
+            return 1; // converted as it stands
+        if (from != nkf::Code::Sjis || s.output != nkf::Code::Sjis)
+            return 0;
+        // Shift-JIS to Shift-JIS copies every unit but the bad ones.
+        const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *const end = p + text.size();
+        while (p < end) {
+            // Runs of ASCII, eight bytes at a time.
+            while (end - p >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                if (w & 0x8080808080808080ull)
+                    break;
+                p += 8;
+            }
+            if (p == end)
+                break;
+            const unsigned char c = *p;
+            if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+                ++p;
+            } else if (common::isCp932Lead(c) && end - p >= 2 && common::isCp932Trail(p[1])) {
+                p += 2;
+            } else {
+                return 0;
+            }
+        }
+        return 1;
+    } catch (...) {
+        return 0;
     }
 }
 

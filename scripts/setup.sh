@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libuchardet-dev ccache
+  clang
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth imagemagick
   fp-utils-3.2.2 xchm xdg-utils
