@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libuchardet-dev ccache
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   fp-utils-3.2.2 xchm xdg-utils
 )
 

@@ -158,7 +158,7 @@ bool FindBar::find(bool forward)
     const int current = view_->currentIndex().column();
     const QModelIndex target = current > 0 ? hit.siblingAtColumn(current) : hit;
     view_->setCurrentIndex(target);
-    view_->scrollTo(target);
+    view_->scrollTo(target, QAbstractItemView::PositionAtCenter);
     emit found(target);
     return true;
 }
