@@ -84,6 +84,7 @@ private:
     void moveGridTo(int row);
     void goToRow(int row);
     void fitLineNumbers();
+    void followGrid();
 
     QStringList arguments_;
     QString programFolder_;
