@@ -12,7 +12,7 @@ packages=(
   libuchardet-dev ccache
   clang
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   fp-utils-3.2.2 xchm xdg-utils
 )
 
