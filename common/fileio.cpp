@@ -248,15 +248,34 @@ int writeAll(int fd, std::string_view data)
     return 0;
 }
 
+// Hands `produce` a sink that writes to `fd`; returns 0 or the error number
+// of the first failed write (the producer is stopped there). Anything else
+// the producer throws leaves through this call.
+int writeProduced(int fd, const ProduceBytes &produce)
+{
+    struct WriteFailed {
+        int error;
+    };
+    try {
+        produce([fd](std::string_view piece) {
+            if (const int e = writeAll(fd, piece))
+                throw WriteFailed{e};
+        });
+    } catch (const WriteFailed &w) {
+        return w.error;
+    }
+    return 0;
+}
+
 // A device, FIFO or socket is written where it is: it cannot be replaced,
 // and replacing it would lose what it stands for.
-void writeInPlace(const std::string &path, std::string_view data)
+void writeInPlace(const std::string &path, const ProduceBytes &produce)
 {
     Fd f;
     f.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (f.fd < 0)
         throw FileError(cannotCreateText(path));
-    if (const int e = writeAll(f.fd, data))
+    if (const int e = writeProduced(f.fd, produce))
         throw FileError(systemErrorText(e));
     // Devices that keep data report their failures at the latest here;
     // FIFOs and terminals cannot be synced, which is no failure.
@@ -284,14 +303,19 @@ std::string temporaryName(const std::string &folder, const std::string &name)
 
 } // namespace
 
-void writeFileAtomic(const std::string &requested, std::string_view data)
+void writeFileAtomic(const std::string &path, std::string_view data)
+{
+    writeFileAtomic(path, [data](const ByteSink &sink) { sink(data); });
+}
+
+void writeFileAtomic(const std::string &requested, const ProduceBytes &produce)
 {
     struct stat st {};
     const bool existed = ::stat(requested.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode))
         throw FileError(cannotCreateText(requested));
     if (existed && !S_ISREG(st.st_mode))
-        return writeInPlace(requested, data); // through the links as they stand (/dev/stdout too)
+        return writeInPlace(requested, produce); // through the links as they stand (/dev/stdout too)
     // The file itself, behind any links: that is what gets replaced.
     std::string path = requested;
     if (existed) {
@@ -333,8 +357,19 @@ void writeFileAtomic(const std::string &requested, std::string_view data)
             ::unlink(temp.c_str());
         throw FileError(systemErrorText(errorNumber));
     };
-    if (const int e = writeAll(f.fd, data))
-        fail(e);
+    int writeError = 0;
+    try {
+        writeError = writeProduced(f.fd, produce);
+    } catch (...) {
+        // The producer failed: the old file stays, the temporary goes.
+        ::close(f.fd);
+        f.fd = -1;
+        if (named)
+            ::unlink(temp.c_str());
+        throw;
+    }
+    if (writeError)
+        fail(writeError);
     mode_t mode = 0666;
     if (existed) {
         // Owner and group first: changing them clears the set-id bits.

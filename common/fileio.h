@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and atomic writing with the failure texts users see.
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,6 +95,13 @@ private:
 // fails, and "ファイルへのアクセスが拒否されました" for a file the user may
 // not write.
 void writeFileAtomic(const std::string &path, std::string_view data);
+
+// The same for bytes made in pieces (an output far larger than anything held
+// in memory): `produce` hands every piece to the sink it is given. Whatever
+// `produce` throws leaves the old file whole and goes on to the caller.
+using ByteSink = std::function<void(std::string_view)>;
+using ProduceBytes = std::function<void(const ByteSink &)>;
+void writeFileAtomic(const std::string &path, const ProduceBytes &produce);
 
 // The folder part of a path, with a trailing separator ("" for a bare name).
 std::string folderOf(std::string_view path);

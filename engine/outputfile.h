@@ -8,12 +8,9 @@
 
 namespace engine {
 
-// Replaces `path` by the bytes that `produce` hands to its sink: they go
-// into a temporary file in the same folder, which is flushed to disk and
-// renamed over the target once all is written. Whatever fails (a full disk,
-// an exception of `produce`), the old file stays whole and no temporary file
-// is left. Throws common::FileError with "ファイル <path> を作成できません"
-// or the system's text of the failed write.
+// Saves the bytes that `produce` hands to its sink under `path`, as every
+// save does (common::writeFileAtomic: links followed, devices written in
+// place, a replaced file whole or old, never a mix).
 void writeFileInPieces(const std::string &path, const std::function<void(const OutputSink &)> &produce);
 
 } // namespace engine

@@ -32,7 +32,7 @@ TEST(PairCheckInWindow, Cases)
         {"comment between a pair at its depth", {"<div>", "<!-- note -->", "</div>"}, {}, {"子", "-", "親"}},
         {"declaration between a pair at its depth", {"<div>", "<?xml version='1.0'?>", "</div>"}, {}, {"子", "-", "親"}},
         {"comment deeper than the pair", {"<div>", "  <!DOCTYPE html>", "</div>"}, {}, {"-", "-", "-"}},
-        {"excluded names", {"<br>", "<br />", "<br/>", "<BR>"}, {"BR"}, {"-", "-", "子", "-"}},
+        {"excluded names, and <br/> closes itself", {"<br>", "<br />", "<br/>", "<BR>"}, {"BR"}, {"-", "-", "-", "-"}},
         {"excluded name stops 親 too", {"</br>", "</img>"}, {"IMG", "BR"}, {"-", "-"}},
         {"lower-case or blank-padded entries never count", {"<br>", "<hr>"}, {"br", "HR "}, {"子", "子"}},
         {"nothing above, nothing below", {"</b>", "<i>"}, {}, {"親", "子"}},

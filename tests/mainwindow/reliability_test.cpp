@@ -13,7 +13,7 @@ TEST_F(WindowTest, SaveFollowsALinkAndLeavesAReadOnlyFileAlone)
     auto &w = open();
     doubleClick("page.htm");
     ASSERT_TRUE(failures.empty());
-    const std::string want = engine::structuredSource(w.ShowResultListModel->lineViews());
+    const std::string want = engine::structuredSource(*w.FixedResult);
 
     writeFile(doc("target.htm"), "old");
     ASSERT_EQ(::symlink("target.htm", doc("link.htm").c_str()), 0);
