@@ -12,7 +12,7 @@ namespace nkf {
 
 enum class Code : std::uint8_t { Ascii, Jis, Euc, Sjis, Utf8 };
 
-// The word `nestcli detect` prints: ISO-2022-JP, EUC-JP, Shift_JIS, UTF-8, ASCII.
+// The code's name as NkfDetect reports it: ISO-2022-JP, EUC-JP, Shift_JIS, UTF-8, ASCII.
 const char *codeName(Code c);
 
 // Decides the code of a text by the byte rules of the four codes: which
