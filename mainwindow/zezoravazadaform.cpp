@@ -143,8 +143,9 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     SaveDialog1->selectFile(path);
     emptyResultViews();
     throwLoadFailure(doc);
-    Memo1->setPlainText(common::fromSjis(doc.text));
+    Memo1Fill->stop();
     Memo1Bytes = std::move(doc.text);
+    Memo1Fill->show(Memo1Bytes);
     showDocumentName(path);
     repaint();
     StructuringDo();
@@ -262,6 +263,7 @@ void TZezoravaZadaForm::FileListBox1MouseDown(Qt::MouseButton button)
         FileListBox1->setMask(QStringLiteral("*.") + MaskSetForm->extedit->text());
         break;
     }
+    Memo1Fill->stop();
     Memo1->clear();
     Memo1Bytes.clear();
     emptyResultViews();
