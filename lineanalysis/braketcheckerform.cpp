@@ -204,10 +204,11 @@ void TBraketCheckerForm::SourceLoader(const QString &FileName)
         return;
     // Everything is read and checked before the window changes, so that a
     // failure leaves it as it was.
-    std::string bytes = common::readWholeFile(QFile::encodeName(FileName).toStdString());
+    lineanalysis::LineList loaded;
+    loaded.load(QFile::encodeName(FileName).toStdString());
+    std::vector<std::uint8_t> marks = engine::checkPairTags(loaded.firstTags(), ignorelist);
     gridModel->setContent(nullptr, {});
-    ListBox1.assign(std::move(bytes));
-    std::vector<std::uint8_t> marks = engine::checkPairs(ListBox1.views(), ignorelist);
+    ListBox1 = std::move(loaded);
     const int n = static_cast<int>(ListBox1.size());
 
     Totalcount->setText(QStringLiteral("全%1 件中").arg(n));
