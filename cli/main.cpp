@@ -287,35 +287,41 @@ int run(const Options &o)
         return 0;
     }
     if (o.command == "check") {
-        const std::string bytes = common::readWholeFile(o.file);
+        // The file is mapped and the report streamed: an indented text of
+        // deep pages can be far larger than memory.
+        const common::FileBytes file(o.file);
+        const std::string_view bytes = file.view();
         const auto refs = engine::splitLines(bytes);
-        std::vector<std::string_view> lines;
-        lines.reserve(refs.size());
-        for (const auto &l : refs)
-            lines.push_back(l.in(bytes));
         std::vector<std::string> excluded;
         if (const auto path = ignorePath(o))
             excluded = engine::readIgnoreFileLines(*path);
-        const auto marks = engine::checkPairs(lines, excluded);
+        std::vector<std::uint8_t> marks;
+        {
+            std::vector<engine::FirstTag> tags(refs.size());
+            for (std::size_t i = 0; i < refs.size(); ++i)
+                tags[i] = engine::FirstTagFinder(refs[i].in(bytes));
+            marks = engine::checkPairTags(tags, excluded);
+        }
         const std::string noClosing = common::utf8ToSjis(engine::kNoClosingText);
         const std::string noOpening = common::utf8ToSjis(engine::kNoOpeningText);
-        std::string out;
-        out.reserve(bytes.size() + lines.size() * 16);
+        engine::PieceWriter out([&](std::string_view piece) { writeOut(o, piece); });
+        std::string head;
         bool marked = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            out += std::to_string(i + 1);
-            out += '\t';
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            head = std::to_string(i + 1);
+            head += '\t';
             if (marks[i] & engine::kNoClosing)
-                out += noClosing;
-            out += '\t';
+                head += noClosing;
+            head += '\t';
             if (marks[i] & engine::kNoOpening)
-                out += noOpening;
-            out += '\t';
-            out += lines[i];
-            out += '\n';
+                head += noOpening;
+            head += '\t';
+            out.put(head);
+            out.put(refs[i].in(bytes));
+            out.put("\n");
             marked = marked || marks[i] != 0;
         }
-        writeOut(o, out);
+        out.flush();
         return marked ? 1 : 0;
     }
 

@@ -172,7 +172,7 @@ std::string IndentedText::viewLines() const
 
 // ---------------------------------------------------------------- PieceWriter
 
-PieceWriter::PieceWriter(const OutputSink &sink) : sink_(sink)
+PieceWriter::PieceWriter(OutputSink sink) : sink_(std::move(sink))
 {
     buffer_.reserve(kPiece);
 }

@@ -118,7 +118,7 @@ private:
 // made in the piece, never held as a whole.
 class PieceWriter {
 public:
-    explicit PieceWriter(const OutputSink &sink);
+    explicit PieceWriter(OutputSink sink);
     ~PieceWriter();
     PieceWriter(const PieceWriter &) = delete;
     PieceWriter &operator=(const PieceWriter &) = delete;
@@ -129,7 +129,7 @@ public:
     void flush();
 
 private:
-    const OutputSink &sink_;
+    OutputSink sink_;
     std::string buffer_;
 };
 
