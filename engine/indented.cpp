@@ -61,8 +61,8 @@ void IndentedText::finish(std::uint64_t outputLength)
     // A break at the very end adds no line.
     if (!lines_.empty() && lines_.back().size() == 0 && lines_.back().brk == LineBreak::None)
         lines_.pop_back();
-    if (lines_.capacity() - lines_.size() > lines_.size() / 4 + 1024)
-        lines_.shrink_to_fit();
+    // The room reserved and never used is never touched either, so it costs
+    // no memory; shrinking would copy the lines.
 }
 
 void IndentedText::sendClosedLines(PieceWriter &out)
