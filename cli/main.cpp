@@ -331,7 +331,7 @@ int run(const Options &o)
         return 0;
     }
 
-    const std::string text = loadDocument(o.file, o.sjis);
+    std::string text = loadDocument(o.file, o.sjis);
     if (o.command == "structure") {
         // Streamed: the indented text can be many times longer than the page.
         const engine::TagSet excluded = excludedTags(o);
@@ -343,6 +343,7 @@ int run(const Options &o)
     const engine::TagSet excluded = excludedTags(o);
     const engine::StructureResult result =
         withTrace(o, [&](engine::PassObserver *observer) { return engine::structure(text, excluded, observer); });
+    std::string().swap(text); // the lines hold all that is written from here on
     const engine::OutputSink toStdout = [&](std::string_view piece) { writeOut(o, piece); };
     if (o.command == "lines") {
         result.writeViewLines(toStdout);
