@@ -29,6 +29,10 @@ measure() { # page command
   printf '%-7s %-9s %7.2f s %8d KB  input %9d  lines %7d  bound %7d KB\n' "$page" "$cmd" "$secs" "$kb" "$size" \
     "$lines" $(((2 * size + 40 * lines) / 1024))
 }
+# The process itself, on a page of one tag: what every run below holds anyway.
+printf '<p>' > "$work/tiny.htm"
+/usr/bin/time -f '%e %M' -o "$work/time.txt" "$cli" lines "$work/tiny.htm" --ignore "$ignore" > /dev/null
+printf 'baseline: nestcli on a page of one tag peaks at %d KB\n' "$(tail -1 "$work/time.txt" | cut -d' ' -f2)"
 for page in closed open paras; do
   for cmd in structure lines tree save; do measure $page $cmd; done
   "$cli" lines "$work/$page.htm" --ignore "$ignore" > "$work/$page.txt"
@@ -51,7 +55,7 @@ fi
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "<a>"; }' > "$work/deep.htm"
 start=$(date +%s.%N)
 /usr/bin/time -f '%e %M' -o "$work/time.txt" "$cli" structure "$work/deep.htm" --ignore "$ignore" \
-  2> "$work/err.txt" | head -c 4000000000 > /dev/null
+  2> "$work/err.txt" | head -c 4000000000 > /dev/null || true
 read -r secs kb < <(tail -1 "$work/time.txt")
 printf 'deep    structure | head -c 4 GB: %.2f s, peak %d KB, input %d bytes, stderr %d bytes\n' "$secs" "$kb" \
   "$(stat -c %s "$work/deep.htm")" "$(stat -c %s "$work/err.txt")"

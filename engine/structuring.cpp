@@ -198,8 +198,8 @@ void Pass::run(Obs &obs, std::size_t &traced)
                 if (raw) {
                     if (kind() == NameKind::Raw) {
                         raw = false;
-                        if (out_.current().length == 0)
-                            out_.current().kind = LineKind::Verbatim; // a region's closing line
+                        if (out_.current().length() == 0)
+                            out_.current().setKind(LineKind::Verbatim); // a region's closing line
                     }
                 } else {
                     step = excluded_.contains(name_) ? 0 : 2;
@@ -214,7 +214,7 @@ void Pass::run(Obs &obs, std::size_t &traced)
                 const NameKind k = kind();
                 if (k == NameKind::Raw) {
                     if (!raw)
-                        out_.current().kind = LineKind::Verbatim; // a region's opening line
+                        out_.current().setKind(LineKind::Verbatim); // a region's opening line
                     raw = true;
                 } else {
                     step = (k == NameKind::Neutral || excluded_.contains(name_)) ? 0 : 2;

@@ -35,9 +35,9 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
     // The view is never scrolled sideways and cuts rows at its edge: beyond
     // kShownBlanksMax blanks (wider than any screen) nothing of the row can
     // be seen, so the blanks are made up to there only.
-    if (l.indent > kShownBlanksMax)
+    if (l.indent() > kShownBlanksMax)
         return QString(kShownBlanksMax, u' ');
-    QString shown(static_cast<qsizetype>(l.indent), u' ');
+    QString shown(static_cast<qsizetype>(l.indent()), u' ');
     shown += common::fromSjis(text_->content(line));
     return shown;
 }
