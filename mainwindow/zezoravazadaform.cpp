@@ -140,6 +140,17 @@ public:
             shownAt_ = clock_.elapsed();
         }
     }
+    void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count) override
+    {
+        trace_.tracedRun(firstOutputLength, firstPosition, count);
+        last_ = firstPosition + count - 1;
+        const std::size_t before = count_;
+        count_ += count;
+        if ((before >> 16) != (count_ >> 16) && clock_.elapsed() - shownAt_ >= 80) {
+            show();
+            shownAt_ = clock_.elapsed();
+        }
+    }
 
     // The final values: one step per traced position, the last position.
     void show()
