@@ -291,38 +291,44 @@ int run(const Options &o)
         return 0;
     }
     if (o.command == "check") {
-        // pairscan's reading: the text ends at its first NUL.
+        // The file is mapped and the report streamed: an indented text of
+        // deep pages can be far larger than memory. pairscan's reading: the
+        // text ends at its first NUL.
         common::ReadLimits limits;
         limits.stopAtNul = true;
-        const std::string bytes = common::readWholeFile(o.file, limits);
+        const common::FileBytes file(o.file, limits);
+        const std::string_view bytes = file.view();
         const auto refs = engine::splitLines(bytes);
-        std::vector<std::string_view> lines;
-        lines.reserve(refs.size());
-        for (const auto &l : refs)
-            lines.push_back(l.in(bytes));
         std::vector<std::string> excluded;
         if (const auto path = ignorePath(o))
             excluded = engine::readIgnoreFileLines(*path);
-        const auto marks = engine::checkPairs(lines, excluded);
+        std::vector<std::uint8_t> marks;
+        {
+            std::vector<engine::FirstTag> tags(refs.size());
+            for (std::size_t i = 0; i < refs.size(); ++i)
+                tags[i] = engine::FirstTagFinder(refs[i].in(bytes));
+            marks = engine::checkPairTags(tags, excluded);
+        }
         const std::string noClosing = common::utf8ToSjis(engine::kNoClosingText);
         const std::string noOpening = common::utf8ToSjis(engine::kNoOpeningText);
-        std::string out;
-        out.reserve(bytes.size() + lines.size() * 16);
+        engine::PieceWriter out([&](std::string_view piece) { writeOut(o, piece); });
+        std::string head;
         bool marked = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            out += std::to_string(i + 1);
-            out += '\t';
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            head = std::to_string(i + 1);
+            head += '\t';
             if (marks[i] & engine::kNoClosing)
-                out += noClosing;
-            out += '\t';
+                head += noClosing;
+            head += '\t';
             if (marks[i] & engine::kNoOpening)
-                out += noOpening;
-            out += '\t';
-            out += lines[i];
-            out += '\n';
+                head += noOpening;
+            head += '\t';
+            out.put(head);
+            out.put(refs[i].in(bytes));
+            out.put("\n");
             marked = marked || marks[i] != 0;
         }
-        writeOut(o, out);
+        out.flush();
         return marked ? 1 : 0;
     }
 
@@ -355,7 +361,7 @@ int run(const Options &o)
         return 0;
     }
 
-    const std::string text = loadDocument(o.file, o.sjis);
+    std::string text = loadDocument(o.file, o.sjis);
     if (o.command == "structure") {
         // Streamed: the indented text can be many times longer than the page.
         const engine::TagSet excluded = excludedTags(o);
@@ -367,6 +373,7 @@ int run(const Options &o)
     const engine::TagSet excluded = excludedTags(o);
     const engine::StructureResult result =
         withTrace(o, [&](engine::PassObserver *observer) { return engine::structure(text, excluded, observer); });
+    std::string().swap(text); // the lines hold all that is written from here on
     const engine::OutputSink toStdout = [&](std::string_view piece) { writeOut(o, piece); };
     if (o.command == "lines") {
         result.writeViewLines(toStdout);

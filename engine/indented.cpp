@@ -31,17 +31,17 @@ void IndentedText::append(const char *bytes, std::size_t n)
 {
     while (n > 0) {
         IndentedLine &l = lines_.back();
-        if (l.length == kMaxLength) {
+        if (l.length() == kMaxLength) {
             // A line holds at most 4 GiB of content; the rest continues in
             // a line joined to it without a break.
-            const LineKind kind = l.kind;
-            l.brk = LineBreak::None;
+            const LineKind kind = l.kind();
+            l.setBrk(LineBreak::None);
             startLine(kind);
             continue;
         }
-        const std::size_t take = std::min<std::size_t>(n, kMaxLength - l.length);
+        const std::size_t take = std::min<std::size_t>(n, kMaxLength - l.length());
         content_.append(bytes, take);
-        l.length += static_cast<std::uint32_t>(take);
+        l.setLength(l.length() + static_cast<std::uint32_t>(take));
         bytes += take;
         n -= take;
     }
@@ -59,10 +59,10 @@ void IndentedText::finish(std::uint64_t outputLength)
 {
     outputLength_ = outputLength;
     // A break at the very end adds no line.
-    if (!lines_.empty() && lines_.back().size() == 0 && lines_.back().brk == LineBreak::None)
+    if (!lines_.empty() && lines_.back().size() == 0 && lines_.back().brk() == LineBreak::None)
         lines_.pop_back();
-    if (lines_.capacity() - lines_.size() > lines_.size() / 4 + 1024)
-        lines_.shrink_to_fit();
+    // The room reserved and never used is never touched either, so it costs
+    // no memory; shrinking would copy the lines.
 }
 
 void IndentedText::sendClosedLines(PieceWriter &out)
@@ -71,8 +71,8 @@ void IndentedText::sendClosedLines(PieceWriter &out)
     for (std::size_t i = 0; i < closed; ++i)
         out.put(*this, i, true);
     IndentedLine open = lines_.back();
-    content_.erase(0, open.offset);
-    open.offset = 0;
+    content_.erase(0, open.offset());
+    open.setOffset(0);
     lines_.clear();
     lines_.push_back(open);
     empties_.clear();
@@ -106,7 +106,7 @@ IndentedText IndentedText::fromText(std::string_view text)
 
 std::string IndentedText::lineText(std::size_t i) const
 {
-    std::string s(lines_[i].indent, ' ');
+    std::string s(lines_[i].indent(), ' ');
     s += content(i);
     return s;
 }
@@ -117,7 +117,7 @@ std::uint64_t IndentedText::level(std::size_t i) const
     std::size_t own = 0;
     while (own < c.size() && c[own] == ' ')
         ++own;
-    return lines_[i].indent + own;
+    return lines_[i].indent() + own;
 }
 
 std::size_t IndentedText::viewLine(std::size_t row) const
@@ -172,7 +172,7 @@ std::string IndentedText::viewLines() const
 
 // ---------------------------------------------------------------- PieceWriter
 
-PieceWriter::PieceWriter(const OutputSink &sink) : sink_(sink)
+PieceWriter::PieceWriter(OutputSink sink) : sink_(std::move(sink))
 {
     buffer_.reserve(kPiece);
 }
@@ -205,10 +205,10 @@ void PieceWriter::blanks(std::uint64_t count)
 void PieceWriter::put(const IndentedText &text, std::size_t line, bool withBreak)
 {
     const IndentedLine &l = text.line(line);
-    blanks(l.indent);
+    blanks(l.indent());
     put(text.content(line));
     if (withBreak)
-        put(breakBytes(l.brk));
+        put(breakBytes(l.brk()));
 }
 
 void PieceWriter::flush()

@@ -26,15 +26,36 @@ enum class LineKind : std::uint8_t {
     Verbatim = 2, // begins with the tag that opens or closes a region: as it stands
 };
 
-struct IndentedLine {
-    std::uint64_t offset = 0; // of the content in the content buffer
-    std::uint64_t indent = 0; // blanks in front of the content
-    std::uint32_t length = 0; // content bytes
-    LineBreak brk = LineBreak::None;
-    LineKind kind = LineKind::Plain;
+// One line in 16 bytes: the content's offset (40 bits) and length (32),
+// the indentation (48), the break and the kind.
+class IndentedLine {
+public:
+    std::uint64_t offset() const { return a_ & kOffsetMask; }
+    std::uint32_t length() const { return static_cast<std::uint32_t>((a_ >> 40) | ((b_ & 0xFF) << 24)); }
+    std::uint64_t indent() const { return b_ >> 16; }
+    LineBreak brk() const { return static_cast<LineBreak>((b_ >> 8) & 0xF); }
+    LineKind kind() const { return static_cast<LineKind>((b_ >> 12) & 0xF); }
+    std::uint64_t size() const { return indent() + length(); } // bytes without the break
 
-    std::uint64_t size() const { return indent + length; } // bytes without the break
+    void setOffset(std::uint64_t v) { a_ = (a_ & ~kOffsetMask) | (v & kOffsetMask); }
+    void setLength(std::uint32_t v)
+    {
+        a_ = (a_ & kOffsetMask) | (static_cast<std::uint64_t>(v & 0xFFFFFF) << 40);
+        b_ = (b_ & ~std::uint64_t{0xFF}) | (v >> 24);
+    }
+    void setIndent(std::uint64_t v) { b_ = (b_ & 0xFFFF) | (v << 16); }
+    void setBrk(LineBreak v) { b_ = (b_ & ~std::uint64_t{0xF00}) | (static_cast<std::uint64_t>(v) << 8); }
+    void setKind(LineKind v) { b_ = (b_ & ~std::uint64_t{0xF000}) | (static_cast<std::uint64_t>(v) << 12); }
+
+    static constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << 40) - 1;
+
+private:
+    static constexpr std::uint64_t kOffsetMask = kMaxOffset;
+    std::uint64_t a_ = 0;
+    std::uint64_t b_ = 0;
 };
+
+static_assert(sizeof(IndentedLine) == 16);
 
 // Receives bytes leaving the program, in pieces.
 using OutputSink = std::function<void(std::string_view)>;
@@ -50,7 +71,7 @@ public:
     const IndentedLine &line(std::size_t i) const { return lines_[i]; }
     std::string_view content(std::size_t i) const
     {
-        return std::string_view(content_).substr(lines_[i].offset, lines_[i].length);
+        return std::string_view(content_).substr(lines_[i].offset(), lines_[i].length());
     }
     // The whole line, blanks included (a copy: for tests and short lines).
     std::string lineText(std::size_t i) const;
@@ -79,8 +100,8 @@ public:
     void startLine(LineKind kind)
     {
         IndentedLine l;
-        l.offset = content_.size();
-        l.kind = kind;
+        l.setOffset(content_.size());
+        l.setKind(kind);
         lines_.push_back(l);
     }
     IndentedLine &current() { return lines_.back(); }
@@ -88,15 +109,15 @@ public:
     void appendBlanks(std::uint64_t count)
     {
         IndentedLine &l = lines_.back();
-        if (l.length == 0)
-            l.indent += count; // blanks in front of the content
+        if (l.length() == 0)
+            l.setIndent(l.indent() + count); // blanks in front of the content
         else
             append(std::string(count, ' ').data(), count);
     }
     void endLine(LineBreak brk, LineKind nextKind)
     {
         IndentedLine &l = lines_.back();
-        l.brk = brk;
+        l.setBrk(brk);
         if (l.size() == 0)
             empties_.push_back(lines_.size() - 1);
         startLine(nextKind);
@@ -118,7 +139,7 @@ private:
 // made in the piece, never held as a whole.
 class PieceWriter {
 public:
-    explicit PieceWriter(const OutputSink &sink);
+    explicit PieceWriter(OutputSink sink);
     ~PieceWriter();
     PieceWriter(const PieceWriter &) = delete;
     PieceWriter &operator=(const PieceWriter &) = delete;
@@ -129,7 +150,7 @@ public:
     void flush();
 
 private:
-    const OutputSink &sink_;
+    OutputSink sink_;
     std::string buffer_;
 };
 

@@ -49,7 +49,7 @@ NodeText nodeTextOf(const IndentedText &text, std::size_t line)
     const IndentedLine &l = text.line(line);
     const std::string_view content = text.content(line);
     const std::size_t own = ownBlanks(content);
-    if (l.indent == 0 && own == 0)
+    if (l.indent() == 0 && own == 0)
         return {false, 0, content.size()}; // level 0: the whole line
     if (own > 0) // the last leading blank is the content's own
         return {false, own - 1, std::min(kNodeTextMax, content.size() - (own - 1))};

@@ -38,4 +38,8 @@ inline constexpr std::string_view kNoOpeningText = "親は？";
 // tag.
 std::vector<std::uint8_t> checkPairs(const std::vector<std::string_view> &lines, const std::vector<std::string> &excluded);
 
+// The same from each line's first tag (FirstTagFinder's result), for
+// callers that hold the lines in another form.
+std::vector<std::uint8_t> checkPairTags(const std::vector<FirstTag> &tags, const std::vector<std::string> &excluded);
+
 } // namespace engine

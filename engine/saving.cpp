@@ -18,16 +18,16 @@ void savedLine(const IndentedText &text, std::size_t i, Out &&out)
 {
     const IndentedLine &l = text.line(i);
     const std::string_view content = text.content(i);
-    switch (l.kind) {
+    switch (l.kind()) {
     case LineKind::Raw:
         out(0, trimRight(content));
         break;
     case LineKind::Verbatim:
-        out(l.indent, content);
+        out(l.indent(), content);
         break;
     case LineKind::Plain: {
         const std::string_view kept = trimRight(content);
-        out(kept.empty() ? 0 : l.indent, kept); // the blanks alone are trailing ones
+        out(kept.empty() ? 0 : l.indent(), kept); // the blanks alone are trailing ones
         break;
     }
     }

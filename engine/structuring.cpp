@@ -13,14 +13,17 @@ namespace {
 constexpr std::size_t kMaxNameOffset = 256;
 
 struct NoObserver {
-    static constexpr bool active = false;
     void traced(std::size_t, std::size_t) {}
+    void tracedRun(std::size_t, std::size_t, std::size_t) {}
 };
 
 struct ForwardingObserver {
-    static constexpr bool active = true;
     PassObserver *target;
     void traced(std::size_t outputLength, std::size_t position) { target->traced(outputLength, position); }
+    void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+    {
+        target->tracedRun(firstOutputLength, firstPosition, count);
+    }
 };
 
 // Bytes that end a run of plain copying in each mode.
@@ -158,10 +161,7 @@ void Pass::run(Obs &obs, std::size_t &traced)
             }
             const std::uint64_t before = length_;
             put(t_.data() + p, q - p);
-            if constexpr (Obs::active) {
-                for (std::size_t k = p; k < q; ++k)
-                    obs.traced(before + (k - p) + 1, k + 1);
-            }
+            obs.tracedRun(before + 1, p + 1, q - p);
             traced += q - p;
             p = q;
             maybeSend();
@@ -198,8 +198,8 @@ void Pass::run(Obs &obs, std::size_t &traced)
                 if (raw) {
                     if (kind() == NameKind::Raw) {
                         raw = false;
-                        if (out_.current().length == 0)
-                            out_.current().kind = LineKind::Verbatim; // a region's closing line
+                        if (out_.current().length() == 0)
+                            out_.current().setKind(LineKind::Verbatim); // a region's closing line
                     }
                 } else {
                     step = excluded_.contains(name_) ? 0 : 2;
@@ -214,7 +214,7 @@ void Pass::run(Obs &obs, std::size_t &traced)
                 const NameKind k = kind();
                 if (k == NameKind::Raw) {
                     if (!raw)
-                        out_.current().kind = LineKind::Verbatim; // a region's opening line
+                        out_.current().setKind(LineKind::Verbatim); // a region's opening line
                     raw = true;
                 } else {
                     step = (k == NameKind::Neutral || excluded_.contains(name_)) ? 0 : 2;

@@ -63,6 +63,14 @@ class PassObserver {
 public:
     virtual ~PassObserver() = default;
     virtual void traced(std::size_t outputLength, std::size_t position) = 0;
+    // A run of `count` positions copied one byte each: the output length
+    // after the first is `firstOutputLength`, and both numbers go up by one
+    // from position to position. One call instead of `count`.
+    virtual void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            traced(firstOutputLength + k, firstPosition + k);
+    }
 };
 
 // The indented text as lines of (indentation, content); see IndentedText.

@@ -235,12 +235,11 @@ void TBraketCheckerForm::SourceLoader(const QString &FileName)
         return;
     // Everything is read and checked before the window changes, so that a
     // failure leaves it as it was.
-    common::ReadLimits limits;
-    limits.stopAtNul = true; // a text ends at its first NUL (and /dev/zero is empty)
-    std::string bytes = common::readWholeFile(QFile::encodeName(FileName).toStdString(), limits);
+    lineanalysis::LineList loaded;
+    loaded.load(QFile::encodeName(FileName).toStdString());
+    std::vector<std::uint8_t> marks = engine::checkPairTags(loaded.firstTags(), ignorelist);
     gridModel->setContent(nullptr, {});
-    ListBox1.assign(std::move(bytes));
-    std::vector<std::uint8_t> marks = engine::checkPairs(ListBox1.views(), ignorelist);
+    ListBox1 = std::move(loaded);
     const int n = static_cast<int>(ListBox1.size());
     markedRows_.clear();
     for (std::size_t i = 0; i < marks.size(); ++i)

@@ -29,6 +29,18 @@ void PassProgress::traced(std::size_t outputLength, std::size_t position)
     }
 }
 
+void PassProgress::tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+{
+    trace_.tracedRun(firstOutputLength, firstPosition, count);
+    last_ = firstPosition + count - 1;
+    const std::size_t before = count_;
+    count_ += count;
+    if ((before >> 16) != (count_ >> 16) && clock_.elapsed() - shownAt_ >= 80) {
+        show();
+        shownAt_ = clock_.elapsed();
+    }
+}
+
 void PassProgress::finish()
 {
     show();

@@ -25,6 +25,7 @@ public:
 
     // Throws common::FileError when the trace cannot be written.
     void traced(std::size_t outputLength, std::size_t position) override;
+    void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count) override;
 
     // Shows exactly the final values (one bar step per traced position, the
     // last position) and writes the rest of the trace.

@@ -32,8 +32,12 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         return {};
     const std::size_t line = text_->viewLine(static_cast<std::size_t>(index.row()));
     const engine::IndentedLine &l = text_->line(line);
-    QString shown(static_cast<qsizetype>(std::min<std::uint64_t>(l.indent, std::numeric_limits<int>::max() / 2)),
-                  u' ');
+    // The view is never scrolled sideways and cuts rows at its edge: beyond
+    // kShownBlanksMax blanks (wider than any screen) nothing of the row can
+    // be seen, so the blanks are made up to there only.
+    if (l.indent() > kShownBlanksMax)
+        return QString(kShownBlanksMax, u' ');
+    QString shown(static_cast<qsizetype>(l.indent()), u' ');
     shown += common::fromSjis(text_->content(line));
     return shown;
 }

@@ -23,6 +23,8 @@ public:
     // The text shown (null when empty).
     const std::shared_ptr<const engine::IndentedText> &text() const { return text_; }
 
+    static constexpr int kShownBlanksMax = 4096;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 

@@ -196,6 +196,30 @@ TEST_F(TraceFile, AppendsOneLinePerTracedPositionAcrossPassesCountingTheKeptSlas
     EXPECT_EQ(slurp(log), once + once);
 }
 
+// The trace counts its numbers up in place; every line must still read as
+// the numbers written afresh, across carries and jumps of every size.
+TEST_F(TraceFile, LinesAreTheObservedNumbersWrittenInDecimal)
+{
+    std::string page;
+    for (int i = 0; i < 4000; ++i)
+        page += (i % 7 == 0) ? "<div>\r\n" : (i % 5 == 0) ? "</div>text" : (i % 3 == 0) ? "<pre>\n a\n</pre>" : "x<br/>";
+    page += std::string(120000, 'y');
+    Recorder rec;
+    engine::structure(page, TagSet(), &rec);
+    const auto log = (dir_ / "runlog.log").string();
+    engine::TraceWriter w(log);
+    engine::structure(page, TagSet(), &w);
+    w.finish();
+    std::string expected;
+    for (const auto &[out, pos] : rec.seen)
+        expected += "cntm=" + std::to_string(out) + " i=" + std::to_string(pos) + "\r\n";
+    const std::string got = slurp(log);
+    const auto diff = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(diff.first - got.begin());
+    EXPECT_TRUE(diff.first == got.end() && diff.second == expected.end())
+        << "first difference at byte " << at << ": " << got.substr(at > 40 ? at - 40 : 0, 80);
+}
+
 TEST_F(TraceFile, EmptyTextWritesNoLineAndCreatesNoFile)
 {
     const auto log = dir_ / "runlog.log";
