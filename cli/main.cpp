@@ -394,6 +394,9 @@ int main(int argc, char **argv)
         const int rc = run(o);
         flushOut(o);
         return rc;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "nestcli: メモリが足りません（%s は大きすぎて処理できません）\n", o.file.c_str());
+        return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "nestcli: %s\n", e.what());
         return 2;

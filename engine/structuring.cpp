@@ -98,7 +98,7 @@ private:
     {
         if (sink_ && out_.size() >= kChunk) {
             (*sink_)(out_);
-            sent_ += out_.size() + 1;
+            sent_ += out_.size();
             out_.clear();
         }
     }
