@@ -58,11 +58,13 @@ const char *const kUsage =
     "                        before structuring, as the main window's switch\n"
     "                        \"Shift-JISに変換して処理\" does\n"
     "  --utf8                write text as UTF-8 for terminals (default: the Shift-JIS bytes)\n"
-    "  -o OUT                with save: write the structured source to OUT\n"
+    "  -o OUT                with save: write the structured source to OUT (a link is\n"
+    "                        followed; a device or FIFO is written in place; a regular\n"
+    "                        file is replaced atomically, keeping its mode and owner)\n"
     "  -h, --help            this text\n"
     "\n"
-    "FILE is loaded as the main window loads a document (text check, line breaks made\n"
-    "CR LF, cut at the first NUL; with --sjis then converted); check reads its file as\n"
+    "FILE is loaded as the main window loads a document (text check, cut at the first\n"
+    "NUL, with --sjis converted, then line breaks made CR LF); check reads its file as\n"
     "pairscan does (up to its first NUL); detect judges the file's bytes as they are\n"
     "(the first 16 MB of a larger input). Every input is read once, so pipes, FIFOs\n"
     "and /dev/stdin work as files do.\n"
@@ -412,6 +414,9 @@ int main(int argc, char **argv)
         const int rc = run(o);
         flushOut(o);
         return rc;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "nestcli: メモリが足りません（%s は大きすぎて処理できません）\n", o.file.c_str());
+        return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "nestcli: %s\n", e.what());
         return 2;

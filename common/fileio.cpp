@@ -409,7 +409,6 @@ void writeFileAtomic(const std::string &requested, const ProduceBytes &produce)
         throw FileError(systemErrorText(e));
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
         ::unlink(temp.c_str());
         throw FileError(cannotCreateText(requested));
     }

@@ -79,7 +79,7 @@ std::string normalizeLineBreaks(std::string_view bytes, const std::function<void
     // in one piece.
     const unsigned char *p = begin;
     const unsigned char *reported = begin;
-    constexpr std::size_t kReportEvery = std::size_t(4) << 20;
+    constexpr std::size_t kReportEvery = std::size_t(1) << 20;
     const unsigned char *cr = find(begin, '\r');
     const unsigned char *lf = find(begin, '\n');
     while (cr != end || lf != end) {

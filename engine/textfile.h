@@ -28,7 +28,7 @@ inline constexpr const char *kReadPastEndText = "ファイルの末尾以降を�
 // its first NUL. A Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC) takes the byte
 // after it along, so a second byte is never taken for a break.
 std::string normalizeLineBreaks(std::string_view bytes);
-// The same, telling `consumed` every few megabytes how many input bytes are
+// The same, telling `consumed` after every megabyte or so how many input bytes are
 // done with (never looked at again but for a few bytes before a break), so
 // that a caller can release them while the text is being made.
 std::string normalizeLineBreaks(std::string_view bytes, const std::function<void(std::size_t)> &consumed);

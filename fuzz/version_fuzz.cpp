@@ -1,6 +1,6 @@
 // The version reader on arbitrary bytes as an ELF file, a PE file or a
-// bare block: every read stays in bounds, the block is no longer than the
-// file or its 16-bit root length, and there are always sixteen outputs.
+// bare block: every read stays in bounds, the block is a piece of the file
+// no longer than its 16-bit root length, and there are always sixteen outputs.
 #include <string>
 
 #include "check.h"
@@ -24,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     }
     file.append(fuzz::bytes(data + 1, size - 1));
     if (const auto block = versioninfo::readVersionBlockFromBytes(file)) {
-        FUZZ_CHECK(block->size() <= file.size() && block->size() <= 0xFFFF);
+        // The block is a piece of the file, cut to its root's 16-bit length.
+        FUZZ_CHECK(block->size() >= 6 && block->size() <= file.size());
+        const std::size_t rootLength =
+            static_cast<unsigned char>((*block)[0]) | static_cast<unsigned char>((*block)[1]) << 8;
+        FUZZ_CHECK(block->size() <= rootLength);
+        FUZZ_CHECK(file.find(*block) != std::string::npos);
         const auto info = versioninfo::versionInfoOfBlock(*block);
         FUZZ_CHECK(info.size() == 16);
         (void)versioninfo::fixedVersionOfBlock(*block);

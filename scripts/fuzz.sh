@@ -47,6 +47,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$found"
   log=build-fuzz/${t}.log
   start=$(date +%s)
+  # The pass's output grows with the square of the nesting depth: inputs of
+  # 4 KB still reach outputs past its 1 MB streaming pieces.
+  maxlen=16384
+  [ "$t" = pass ] && maxlen=4096
   if [ $replay -eq 1 ]; then
     if "$bin" -runs=0 "$seeds" >"$log" 2>&1; then
       echo "$t: replayed $(find "$seeds" -type f | wc -l) seeds, no finding"
@@ -54,7 +58,7 @@ for t in "${targets[@]}"; do
       echo "$t: FINDING while replaying the seeds (log: $log)"; tail -30 "$log"; status=1
     fi
   else
-    if "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
+    if "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=$maxlen \
          -artifact_prefix="build-fuzz/crash-$t-" -print_final_stats=1 "$found" "$seeds" >"$log" 2>&1; then
       runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
       echo "$t: $(( $(date +%s) - start )) s, $runs inputs, no finding"

@@ -1,7 +1,13 @@
 // The window's loads and saves go through the same helpers as nestcli:
 // saves follow links and leave read-only files alone, a FIFO is loaded from
-// its one open, and the converting load breaks lines on the converted text.
+// its one open, the converting load breaks lines on the converted text,
+// and the excluded-tag list survives a full disk.
+#include <QCoreApplication>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "engine/saving.h"
@@ -42,4 +48,49 @@ TEST_F(WindowTest, ConvertingLoadBreaksLinesOnTheConvertedText)
     doubleClick("utf8.htm");
     ASSERT_TRUE(failures.empty()) << failures[0].text.toStdString();
     EXPECT_EQ(w.Memo1Bytes, "<p>\x81\x42\r\n\x81\x42\r\n<pre>\x82\xA0\r\n</pre>\r\n");
+}
+
+// Runs only on a full disk: the test below starts it in a private mount
+// namespace whose TMPDIR is a small tmpfs (the window's program folder and
+// documents live in TMPDIR).
+TEST_F(WindowTest, DISABLED_ExcludedTagListOnAFullDiskKeepsTheOldList)
+{
+    auto &w = open();
+    const std::string list = programFolder() + "ignore.trm";
+    ASSERT_EQ(readFile(list), "BR\r\nIMG\r\n");
+    {
+        std::ofstream filler(tmp.filePath(QStringLiteral("filler")).toStdString(), std::ios::binary);
+        const std::string chunk(4096, 'f');
+        while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size())) && filler.flush()) {
+        }
+    }
+    failures.clear();
+    w.AddIgnoreTagClick();
+    QTest::keyClicks(w.AddTag, QStringLiteral("ab"));
+    ASSERT_EQ(failures.size(), 2u); // the list is saved at every key
+    EXPECT_EQ(failures[0].text, QStringLiteral("ディスクがいっぱいです."));
+    EXPECT_EQ(readFile(list), "BR\r\nIMG\r\n");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &e : QDir(QString::fromStdString(programFolder())).entryList(QDir::Files | QDir::Hidden))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+}
+
+TEST(WindowOnAFullDisk, ExcludedTagListKeepsTheOldList)
+{
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "unshare -m is not permitted here (needs CAP_SYS_ADMIN): the full-disk window test cannot run";
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const std::string command =
+        "unshare -m bash -c 'mount -t tmpfs -o size=2m none " + mountPoint.path().toStdString() + " && TMPDIR=" +
+        mountPoint.path().toStdString() + " " + QCoreApplication::applicationFilePath().toStdString() +
+        " --gtest_also_run_disabled_tests --gtest_filter=WindowTest.DISABLED_ExcludedTagListOnAFullDiskKeepsTheOldList'"
+        " > " + mountPoint.path().toStdString() + ".log 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(mountPoint.path().toStdString() + ".log");
+    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::remove((mountPoint.path().toStdString() + ".log").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
