@@ -1,15 +1,16 @@
 // nestview: shows how a page's elements nest, as indented lines and as a tree.
 //
-//   nestview [--open FILE] [--tab N]
+//   nestview [FILE] [--open FILE] [--tab N] [--expand] [--about]
 //
-// --open FILE  enters FILE's folder, selects FILE in the file list and loads
-//              it at start, as a double-click on it would.
+// FILE, --open FILE
+//              enters FILE's folder, selects FILE in the file list and loads
+//              it at start, as a double-click on it would (a file manager's
+//              "open with" passes the plain path).
 // --tab N      then shows tab N (0 ファイル選択, 1 動作環境, 2 source,
 //              3 indented lines, 4 tree).
 // --expand     then expands the whole tree (as "全展開").
 // --about      then opens the About box (as "ﾊﾞｰｼﾞｮﾝ情報").
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "common/hugepages.h"
@@ -23,41 +24,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     startup::setUpApplication(app);
 
-    QString openFile;
-    int tab = -1;
-    bool expand = false;
-    bool about = false;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--expand"))
-            expand = true;
-        else if (args[i] == QLatin1String("--about"))
-            about = true;
-        else if (i + 1 == args.size())
-            break;
-        else if (args[i] == QLatin1String("--open"))
-            openFile = args[++i];
-        else if (args[i] == QLatin1String("--tab"))
-            tab = args[++i].toInt();
-    }
+    const startup::StartOptions options = startup::parseStartOptions(QApplication::arguments());
 
     TZezoravaZadaForm ZezoravaZadaForm;
     ZezoravaZadaForm.show();
-    if (!openFile.isEmpty() || tab >= 0 || expand || about) {
+    if (!options.openFile.isEmpty() || options.tab >= 0 || options.expand || options.about) {
         QTimer::singleShot(0, &ZezoravaZadaForm, [&] {
             auto &form = ZezoravaZadaForm;
-            if (!openFile.isEmpty()) {
-                const QFileInfo file(openFile);
-                if (common::guarded(&form, [&] { form.DirectoryListBox1->setDirectory(file.absolutePath()); })) {
-                    form.FileListBox1->selectFile(file.fileName());
-                    common::guarded(&form, [&] { form.FileListBox1DblClick(); });
-                }
-            }
-            if (expand)
+            if (!options.openFile.isEmpty())
+                common::guarded(&form, [&] { form.openDocument(options.openFile); });
+            if (options.expand)
                 form.ExpandBtnClick();
-            if (tab >= 0 && tab < form.PageControl1->count())
-                form.PageControl1->setCurrentIndex(tab);
-            if (about)
+            if (options.tab >= 0 && options.tab < form.PageControl1->count())
+                form.PageControl1->setCurrentIndex(options.tab);
+            if (options.about)
                 common::guarded(&form, [&] { form.about1Click(); });
         });
     }

@@ -41,6 +41,10 @@
 #include "resultlist.h"
 #include "treeindent.h"
 
+namespace common {
+class FindBar;
+}
+
 class TZezoravaZadaForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -80,6 +84,9 @@ public:
     QAction *Contents1, *about1, *Exit1;
     TMaskSetForm *MaskSetForm;
     TAboutBox *AboutBox;
+    // Ctrl+F in the indented lines and in the tree (opening.cpp).
+    common::FindBar *ShowResultFind;
+    common::FindBar *TreeFind;
 
     // ---- data behind the controls
     std::string Memo1Bytes; // the loaded text (Shift-JIS) that the pass reads
@@ -115,6 +122,12 @@ public:
     void DelIgnoreTagClick();
     void IgnoreTagsKeyDown(int key);
 
+    // Opens a document from outside (the command line, a file dropped on
+    // the window) as a double-click on it would: the browser moves to its
+    // folder, selects it and loads it. Throws common::FileError when its
+    // folder cannot be entered.
+    void openDocument(const QString &path);
+
     // The excluded-tag list file in the program folder.
     QString ignoreFilePath() const { return ProgramFolder + QStringLiteral("ignore.trm"); }
     // The trace file of the pass: runlog.log in the process's current
@@ -141,6 +154,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // ---- construction (formbuild.cpp)
@@ -153,6 +168,7 @@ private:
     void buildIgnoreAddPanel(QWidget *client);
     void buildSaveDialog();
     void buildMenus();
+    void buildOpening(); // opening.cpp: drops, the keyboard's Enter, find
 
     // ---- steps of the handlers
     bool textCheckPasses(const QString &path);
