@@ -127,16 +127,16 @@ TEST_F(WindowTest, FindInTheIndentedLinesAndTheTree)
     typeInto(w.ShowResultFind, QStringLiteral("表"));
     QTest::keyClick(w.ShowResultFind->edit(), Qt::Key_Return);
     const auto lineOf = [&] { return w.ShowResultListModel->data(w.ShowResultList->currentIndex(), Qt::DisplayRole).toString(); };
-    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("表"));
+    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("<p>表"));
     const int first = w.ShowResultList->currentIndex().row();
     QTest::keyClick(w.ShowResultFind->edit(), Qt::Key_F3);
-    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("表示"));
+    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("<li>表示"));
     QTest::keyClick(w.ShowResultFind->edit(), Qt::Key_F3);
     EXPECT_EQ(w.ShowResultList->currentIndex().row(), first);
     QTest::keyClick(w.ShowResultFind->edit(), Qt::Key_Escape);
     EXPECT_FALSE(w.ShowResultFind->isOpen());
     QTest::keyClick(w.ShowResultList, Qt::Key_F3); // F3 with the bar closed goes on too
-    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("表示"));
+    EXPECT_EQ(lineOf().trimmed(), QStringLiteral("<li>表示"));
 
     // The tree, all collapsed: the hit's parents are opened.
     w.PageControl1->setCurrentWidget(w.TabStructure);
@@ -148,13 +148,13 @@ TEST_F(WindowTest, FindInTheIndentedLinesAndTheTree)
     QTest::keyClick(w.TreeFind->edit(), Qt::Key_Return);
     const QModelIndex hit = w.TreeIndent1->currentIndex();
     ASSERT_TRUE(hit.isValid());
-    EXPECT_EQ(hit.data().toString().trimmed(), QStringLiteral("表示"));
+    EXPECT_EQ(hit.data().toString().trimmed(), QStringLiteral("<li>表示"));
     for (QModelIndex p = hit.parent(); p.isValid(); p = p.parent())
         EXPECT_TRUE(w.TreeIndent1->isExpanded(p));
     // Letter case does not count; Shift+F3 goes back.
     typeInto(w.TreeFind, QStringLiteral("<LI>"));
     QTest::keyClick(w.TreeFind->edit(), Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(w.TreeIndent1->currentIndex().data().toString().trimmed(), QStringLiteral("<li>"));
+    EXPECT_EQ(w.TreeIndent1->currentIndex().data().toString().trimmed(), QStringLiteral("<li>a"));
 }
 
 TEST_F(WindowTest, TheFileListFollowsItsFolder)
