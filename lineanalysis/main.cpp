@@ -43,6 +43,7 @@ int main(int argc, char **argv)
         });
     }
     const int status = app.exec();
-    common::saveWindowPlace(form, settings);
+    if (reportPath.isEmpty()) // a run for the tests leaves the user's settings alone
+        common::saveWindowPlace(form, settings);
     return status;
 }

@@ -1,14 +1,19 @@
 #include "zezoravazadaform.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QUrl>
 
 #include "common/fileio.h"
+#include "common/qt/appsetup.h"
+#include "common/qt/desktopopen.h"
 #include "common/qt/qtext.h"
 #include "common/version/versioninfo.h"
 #include "engine/outputfile.h"
@@ -55,10 +60,16 @@ TZezoravaZadaForm::TZezoravaZadaForm(QWidget *parent, const QString &programFile
         return SaveDialog1->selectedFiles().value(0);
     };
     runAndWait = [this](const QString &commandLine) { CommonUtil1->RunAndWait(commandLine); };
-    shellOpen = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    shellOpen = [this](const QString &path) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        common::openWithDesktop(url, [this, url] {
+            messageBox(QMessageBox::Critical, QStringLiteral("開けません"), common::desktopOpenFailureText(url));
+        });
+    };
 
     buildWindow();
     buildMenus();
+    buildOpening();
     AboutBox = new TAboutBox(this);
     MaskSetForm = new TMaskSetForm(this);
     FormCreate();
@@ -116,10 +127,19 @@ void TZezoravaZadaForm::RegRead()
         isShiftJis->setChecked(stored.values.shiftJis);
     if (!stored.failure.isEmpty())
         throw common::FileError(stored.failure.toStdString());
+    // The window's size and place, beside the other settings.
+    QSettings s(QStringLiteral("ORIVANT"), QFileInfo(ProgramFile).completeBaseName());
+    s.beginGroup(QStringLiteral("MOSSGATE"));
+    common::restoreWindowPlace(*this, s);
 }
 
 void TZezoravaZadaForm::RegWrite()
 {
+    {
+        QSettings s(QStringLiteral("ORIVANT"), QFileInfo(ProgramFile).completeBaseName());
+        s.beginGroup(QStringLiteral("MOSSGATE"));
+        common::saveWindowPlace(*this, s);
+    }
     writeSettings(QFileInfo(ProgramFile).completeBaseName(),
                   {FileListBox1->Mask(), DirectoryListBox1->Directory(), isShiftJis->isChecked()});
 }
@@ -293,7 +313,7 @@ void TZezoravaZadaForm::BrowserBtnClick()
     setStatusText(QStringLiteral("ブラウザを起動します"));
     const QString file = FileListBox1->FileName();
     if (!file.isEmpty())
-        shellOpen(file); // a failure is not reported
+        shellOpen(file); // a failure is reported when the desktop's opener gives up
 }
 
 QString TZezoravaZadaForm::helpFilePath() const
@@ -395,13 +415,22 @@ bool TZezoravaZadaForm::AddTagKeyDown(int key)
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    std::string added;
     if (enter) {
-        IgnoreTagList.insert(common::toSjis(AddTag->text()));
+        added = common::toSjis(AddTag->text());
+        IgnoreTagList.insert(added);
         AddTag->clear();
         IgnoreAddPanel->hide();
     }
     IgnoreTagList.deduplicate();
-    showIgnoreTags(IgnoreTags->currentRow());
+    int select = IgnoreTags->currentRow();
+    if (enter) {
+        // The highlight goes to the entry just added, wherever the sorting put it.
+        const std::vector<std::string> &entries = IgnoreTagList.entries();
+        const auto at = std::find(entries.begin(), entries.end(), added);
+        select = at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
+    }
+    showIgnoreTags(select);
     IgnoreTagList.save(localPath(ignoreFilePath()));
     return enter;
 }

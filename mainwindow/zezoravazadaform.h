@@ -43,6 +43,10 @@
 #include "sourcefill.h"
 #include "treeindent.h"
 
+namespace common {
+class FindBar;
+}
+
 class TZezoravaZadaForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -83,6 +87,9 @@ public:
     QAction *Contents1, *about1, *Exit1;
     TMaskSetForm *MaskSetForm;
     TAboutBox *AboutBox;
+    // Ctrl+F in the indented lines and in the tree (opening.cpp).
+    common::FindBar *ShowResultFind;
+    common::FindBar *TreeFind;
 
     // ---- data behind the controls
     std::string Memo1Bytes; // the loaded text (Shift-JIS) that the pass reads
@@ -118,6 +125,12 @@ public:
     void DelIgnoreTagClick();
     void IgnoreTagsKeyDown(int key);
 
+    // Opens a document from outside (the command line, a file dropped on
+    // the window) as a double-click on it would: the browser moves to its
+    // folder, selects it and loads it. Throws common::FileError when its
+    // folder cannot be entered.
+    void openDocument(const QString &path);
+
     // The excluded-tag list file in the program folder.
     QString ignoreFilePath() const { return ProgramFolder + QStringLiteral("ignore.trm"); }
     // The trace file of the pass: runlog.log in the process's current
@@ -144,6 +157,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // ---- construction (formbuild.cpp)
@@ -156,6 +171,7 @@ private:
     void buildIgnoreAddPanel(QWidget *client);
     void buildSaveDialog();
     void buildMenus();
+    void buildOpening(); // opening.cpp: drops, the keyboard's Enter, find
 
     // ---- steps of the handlers
     engine::LoadedDocument readDocument(const QString &path);

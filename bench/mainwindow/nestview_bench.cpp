@@ -1,6 +1,7 @@
 // nestview_bench: loads generated pages through the file list's
 // double-click, offscreen, and prints the time until the tree is finished
-// and the peak memory; then expands and collapses a tree of 1M nodes.
+// and the peak memory; then expands and collapses a tree of 1M nodes and
+// finds its last node from the top.
 //
 //   nestview_bench [MEGABYTES|FILE...]  (default: 10 100); a number makes a
 //                                    generated page of that size, a FILE is
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "common/fileio.h"
 #include "common/hugepages.h"
+#include "common/qt/find.h"
 #include "common/qt/qtext.h"
 #include "common/sjiscodec.h"
 #include "mainwindow/startup.h"
@@ -139,6 +142,20 @@ void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
     w.TreeIndent1->viewport()->repaint();
     QApplication::processEvents();
     std::printf("  collapse all: %.2f s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    // Find (Ctrl+F) the last opening line from the top, all collapsed: every
+    // node is looked at, and the hit's parents are opened.
+    std::string last;
+    for (auto it = lines.rbegin(); it != lines.rend() && last.empty(); ++it)
+        if (it->find("</") == std::string::npos)
+            last = *it;
+    w.TreeIndent1->setCurrentIndex(w.TreeIndent1->model()->index(0, 0));
+    w.TreeFind->edit()->setText(QString::fromStdString(last).trimmed());
+    clock.restart();
+    const bool found = w.TreeFind->findNext();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  find the last node from the top: %.2f s%s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9,
+                found ? "" : " (not found)");
     std::printf("  peak %.0f MB\n", peakMegabytes());
 }
 

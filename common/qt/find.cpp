@@ -95,7 +95,7 @@ FindBar::FindBar(QAbstractItemView *view, int column, bool takeF3)
     connect(closeButton, &QToolButton::clicked, this, &FindBar::close);
     connect(edit_, &QLineEdit::textEdited, this, [this] { showResult(true); });
     edit_->installEventFilter(this);
-    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this); // scroll bars coming and going resize it
 
     auto *openKey = new QShortcut(QKeySequence::Find, view_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(openKey, &QShortcut::activated, this, &FindBar::open);
@@ -183,7 +183,7 @@ void FindBar::place()
 
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize && isVisible())
+    if (watched == view_->viewport() && event->type() == QEvent::Resize && isVisible())
         place();
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
