@@ -15,6 +15,16 @@ struct LineRef {
     std::string_view in(std::string_view text) const { return text.substr(offset, length); }
 };
 
+// The lines as views into `text` (valid while the text lives).
+inline std::vector<std::string_view> lineViews(std::string_view text, const std::vector<LineRef> &lines)
+{
+    std::vector<std::string_view> out;
+    out.reserve(lines.size());
+    for (const LineRef &l : lines)
+        out.push_back(l.in(text));
+    return out;
+}
+
 // Splits `text` at CR LF, a lone CR and a lone LF. A break at the very end
 // adds no empty line; the text ends at its first NUL byte. Lines longer than
 // 4 GiB are split (they cannot be shown anyway).

@@ -26,7 +26,6 @@ constexpr int kLoadedColumnWidths[lineanalysis::PairGridModel::kColumns] = {30, 
 constexpr int kHeadingHeight = 17;
 constexpr int kRowHeight = 15;
 constexpr int kInitialSpinMaximum = 32767;
-const char *const kInitialDir = "c:\\kelvar\\adc";
 
 QFont japaneseFont(int pixelSize, bool bold = false)
 {
@@ -144,8 +143,6 @@ TBraketCheckerForm::TBraketCheckerForm(const QStringList &arguments, const QStri
     OpenDialog1->setDefaultSuffix(QStringLiteral("html"));
     OpenDialog1->setNameFilter(QStringLiteral("html (*.htm*)"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    if (QDir(QString::fromLatin1(kInitialDir)).exists())
-        OpenDialog1->setDirectory(QString::fromLatin1(kInitialDir));
 
     CommonUtil1 = new TCommonUtil(this);
     CommonUtil1->setObjectName(QStringLiteral("CommonUtil1"));
@@ -268,20 +265,24 @@ void TBraketCheckerForm::SpinEdit1Change()
     moveGridTo(SpinEdit1->value());
 }
 
-void TBraketCheckerForm::StringGrid1KeyDown()
+// The three grid events each bring the spin edit into step with the grid.
+void TBraketCheckerForm::followGrid()
 {
     if (gridRow() > 0)
         SpinEdit1->setValue(gridRow());
+}
+
+void TBraketCheckerForm::StringGrid1KeyDown()
+{
+    followGrid();
 }
 
 void TBraketCheckerForm::StringGrid1KeyPress()
 {
-    if (gridRow() > 0)
-        SpinEdit1->setValue(gridRow());
+    followGrid();
 }
 
 void TBraketCheckerForm::StringGrid1MouseUp()
 {
-    if (gridRow() > 0)
-        SpinEdit1->setValue(gridRow());
+    followGrid();
 }

@@ -66,6 +66,7 @@ protected:
 private:
     void runStartSteps();
     void moveGridTo(int row);
+    void followGrid();
 
     QStringList arguments_;
     QString programFolder_;

@@ -19,11 +19,7 @@ void LineList::clear()
 
 std::vector<std::string_view> LineList::views() const
 {
-    std::vector<std::string_view> out;
-    out.reserve(refs_.size());
-    for (const engine::LineRef &r : refs_)
-        out.push_back(r.in(text_));
-    return out;
+    return engine::lineViews(text_, refs_);
 }
 
 void PairGridModel::setContent(const LineList *lines, std::vector<std::uint8_t> marks)

@@ -21,15 +21,6 @@ void ResultListModel::clear()
     endResetModel();
 }
 
-std::vector<std::string_view> ResultListModel::lineViews() const
-{
-    std::vector<std::string_view> v;
-    v.reserve(lines_.size());
-    for (const auto &l : lines_)
-        v.push_back(l.in(*text_));
-    return v;
-}
-
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

@@ -21,8 +21,6 @@ public:
 
     std::size_t lineCount() const { return lines_.size(); }
     std::string_view line(std::size_t i) const { return lines_[i].in(*text_); }
-    // All lines as views into the shared text (valid while the model keeps it).
-    std::vector<std::string_view> lineViews() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -3,6 +3,14 @@
 // from which documents are loaded, the settings tab with the excluded-tag
 // list, the three result tabs (source, indented lines, tree) and the
 // commands on the result (saving, the line-analysis launch).
+//
+// Where its parts live: the construction of the window, one function per
+// tab, in formbuild.cpp (on the helpers of layout.h); the stored settings in
+// settings.h; the pass's progress and trace in passprogress.h; the handlers
+// in zezoravazadaform.cpp. The road of one document: FileListBox1DblClick
+// loads the file into the source view, StructuringDo runs the pass
+// (engine/structuring.h) and hands its result to the indented-lines view
+// (resultlist.h) and the tree (treeindent.h).
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -21,10 +29,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "aboutbox.h"
 #include "common/qt/commonutil.h"
 #include "engine/ignorelist.h"
+#include "engine/structuring.h"
 #include "filebrowser.h"
 #include "masksetform.h"
 #include "resultlist.h"
@@ -71,9 +82,10 @@ public:
     TAboutBox *AboutBox;
 
     // ---- data behind the controls
-    std::string Memo1Bytes;   // the loaded text (Shift-JIS) that the pass reads
-    std::string MemoNaked;    // the unconverted text of the last converting load
-    std::shared_ptr<const std::string> FixedResult; // the indented text (null: empty)
+    std::string Memo1Bytes; // the loaded text (Shift-JIS) that the pass reads
+    // The last pass's result, as the indented-lines view shows it; saving
+    // and the launch use it. Null when the views are empty.
+    std::shared_ptr<const engine::StructureResult> FixedResult;
     engine::IgnoreList IgnoreTagList;               // the entries of IgnoreTags
     QString BracketedName;
     QString ProgramFile;
@@ -105,6 +117,9 @@ public:
 
     // The excluded-tag list file in the program folder.
     QString ignoreFilePath() const { return ProgramFolder + QStringLiteral("ignore.trm"); }
+    // The trace file of the pass: runlog.log in the process's current
+    // folder, which is the folder the folder list shows.
+    static std::string traceFilePath();
     QString helpFilePath() const;
     QString statusText() const { return StatusText->text(); }
     void setStatusText(const QString &text);
@@ -125,13 +140,26 @@ public:
     QString captionWithVersion() const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ---- construction (formbuild.cpp)
     void buildWindow();
+    void buildSelectTab(QSize sheet);
+    void buildEnvTab(QSize sheet);
+    void buildOriginalTab();
+    void buildIndentedTab();
+    void buildStructureTab(QSize sheet);
+    void buildIgnoreAddPanel(QWidget *client);
+    void buildSaveDialog();
     void buildMenus();
+
+    // ---- steps of the handlers
+    bool textCheckPasses(const QString &path);
+    std::string loadText(const std::string &file);
+    void showDocumentName(const QString &path);
     void showIgnoreTags(int selectRow);
     void emptyResultViews();
+    std::vector<std::string_view> resultLines() const;
     bool destroyed_ = false;
 };

@@ -1,24 +1,16 @@
 #pragma once
 // TCommonUtil: the stateless helper component that both programs place on
-// their window as CommonUtil1 (substrings, starting a program and waiting
-// for it, describing a program file by its version block).
+// their window as CommonUtil1 (starting a program and waiting for it,
+// describing a program file by its version block). Substrings by byte
+// position are common::CopyText (common/copytext.h), which the engines call
+// directly.
 #include <QObject>
 #include <QString>
-#include <string>
-#include <string_view>
-
-#include "common/copytext.h"
 
 class TCommonUtil : public QObject {
     Q_OBJECT
 public:
     explicit TCommonUtil(QObject *owner = nullptr) : QObject(owner) {}
-
-    // At most Count bytes of Text from the 1-based position Start on.
-    static std::string CopyText(std::string_view Text, int Start, int Count)
-    {
-        return common::CopyText(Text, Start, Count);
-    }
 
     // Starts the program named first on the command line and returns when
     // it has ended, keeping the calling window's events handled meanwhile.

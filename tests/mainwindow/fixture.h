@@ -94,6 +94,15 @@ protected:
         common::guarded(form.get(), [this] { form->FileListBox1DblClick(); });
     }
 
+    // The rows of the indented-lines view, as bytes.
+    std::vector<std::string_view> shownLines() const
+    {
+        std::vector<std::string_view> rows;
+        for (std::size_t i = 0; i < form->ShowResultListModel->lineCount(); ++i)
+            rows.push_back(form->ShowResultListModel->line(i));
+        return rows;
+    }
+
     QString tabCaption(QWidget *tab) const { return form->PageControl1->tabText(form->PageControl1->indexOf(tab)); }
 
     QTemporaryDir tmp;

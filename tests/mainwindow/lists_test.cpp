@@ -98,7 +98,11 @@ TEST_F(WindowTest, UsingTheChooserEmptiesTheViewsButKeepsTheCaptions)
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.ShowResultListModel->rowCount(), 0);
     EXPECT_EQ(w.TreeIndent1->nodeCount(), 0u);
-    EXPECT_TRUE(w.FixedResult);
+    // Saving follows the emptied views: an empty structured source.
+    EXPECT_FALSE(w.FixedResult);
+    w.chooseSavePath = [this] { return QString::fromStdString(doc("saved.htm")); };
+    w.Save1Click();
+    EXPECT_EQ(readFile(doc("saved.htm")), "");
     EXPECT_EQ(tabCaption(w.TabIndented), QStringLiteral("「page.htm」　インデント"));
 }
 

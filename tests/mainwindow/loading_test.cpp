@@ -40,12 +40,11 @@ TEST_F(WindowTest, LoadsAJapanesePageIntoEveryView)
     EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("<title>構造の確認</title>")));
     const std::string source = engine::normalizeLineBreaks(page);
     EXPECT_EQ(w.Memo1Bytes, source);
-    EXPECT_EQ(w.MemoNaked, source); // converting load: the unconverted text
 
     // BR and IMG are excluded (ignore.trm of the fixture).
     const engine::StructureResult expected = engine::structure(source, engine::TagSet(std::vector<std::string>{"BR", "IMG"}));
     ASSERT_TRUE(w.FixedResult);
-    EXPECT_EQ(*w.FixedResult, expected.output);
+    EXPECT_EQ(w.FixedResult->output, expected.output);
     const auto view = expected.viewLines();
     ASSERT_EQ(w.ShowResultListModel->rowCount(), static_cast<int>(view.size()));
     for (std::size_t i = 0; i < view.size(); ++i)
@@ -82,16 +81,14 @@ TEST_F(WindowTest, LoadsAJapanesePageIntoEveryView)
     EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSelect);
 }
 
-TEST_F(WindowTest, PlainLoadMakesLineBreaksCrLfAndLeavesTheUnconvertedTextAlone)
+TEST_F(WindowTest, PlainLoadMakesLineBreaksCrLf)
 {
     writeFile(doc("lf.htm"), std::string("<p>a\nb\rc</p>\0<q>", 17));
     auto &w = open();
     w.isShiftJis->setChecked(false);
-    w.MemoNaked = "earlier";
     doubleClick("lf.htm");
     ASSERT_TRUE(failures.empty());
     EXPECT_EQ(w.Memo1Bytes, "<p>a\r\nb\r\nc</p>");
-    EXPECT_EQ(w.MemoNaked, "earlier");
     EXPECT_EQ(w.ShowResultListModel->rowCount(), 2);
 }
 
@@ -115,7 +112,7 @@ TEST_F(WindowTest, RefusedLoadsShowTheirMessageAndChangeNothing)
     auto &w = open();
     doubleClick("good.htm");
     ASSERT_TRUE(failures.empty());
-    const std::string before = *w.FixedResult;
+    const std::string before = w.FixedResult->output;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         failures.clear();
@@ -139,7 +136,7 @@ TEST_F(WindowTest, RefusedLoadsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(w.BracketedName, QStringLiteral("「good.htm」"));
         EXPECT_EQ(tabCaption(w.TabStructure), QStringLiteral("「good.htm」　構造化"));
         ASSERT_TRUE(w.FixedResult);
-        EXPECT_EQ(*w.FixedResult, before);
+        EXPECT_EQ(w.FixedResult->output, before);
         EXPECT_EQ(w.Memo1Bytes, "<html></html>");
     }
 }

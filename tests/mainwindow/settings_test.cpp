@@ -1,6 +1,7 @@
 // The three settings read at start and written at exit, and the start-up
 // going on past a setting that cannot be applied.
 #include "fixture.h"
+#include "mainwindow/settings.h"
 
 TEST_F(WindowTest, FirstStartUsesTheDefaultsAndWritesThemAtExit)
 {
@@ -79,4 +80,69 @@ TEST_F(WindowTest, FileListMatchesTheMaskIgnoringLetterCase)
     for (int i = 0; i < w.FileListBox1->count(); ++i)
         shown << w.FileListBox1->item(i)->text();
     EXPECT_EQ(shown, (QStringList{"a.htm", "B.HTML", "c.Htm", "e.htmx"}));
+}
+
+// The settings value on its own, without a window.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("settings")));
+    }
+    void store(const QString &key, const QVariant &value)
+    {
+        QSettings s(QStringLiteral("ORIVANT"), QStringLiteral("nestview"));
+        s.setValue(QStringLiteral("MOSSGATE/") + key, value);
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(SettingsTest, ParsesTheStoredTexts)
+{
+    const std::pair<const char *, bool> nkf[] = {{"0", false}, {"00", false}, {"+0", false}, {"1", true},
+                                                 {"2", true},  {"-1", true},  {"abc", true}, {"", true},
+                                                 {"0x0", true}, {"1.0", true}};
+    for (const auto &[text, on] : nkf)
+        EXPECT_EQ(WindowSettings::parseShiftJis(QString::fromUtf8(text)), on) << text;
+    EXPECT_EQ(WindowSettings::parseDirectory(QStringLiteral("C:\\")), QStringLiteral("/"));
+    EXPECT_EQ(WindowSettings::parseDirectory(QStringLiteral("c:\\")), QStringLiteral("/"));
+    EXPECT_EQ(WindowSettings::parseDirectory(QStringLiteral("/srv/www")), QStringLiteral("/srv/www"));
+}
+
+TEST_F(SettingsTest, ReadsWhatWasWrittenAndDefaultsWhenMissing)
+{
+    StoredSettings none = readSettings(QStringLiteral("nestview"));
+    EXPECT_EQ(none.count, 3);
+    EXPECT_TRUE(none.failure.isEmpty());
+    EXPECT_EQ(none.values.mask, QStringLiteral("*.htm*"));
+    EXPECT_EQ(none.values.directory, QStringLiteral("/"));
+    EXPECT_TRUE(none.values.shiftJis);
+
+    writeSettings(QStringLiteral("nestview"), {QStringLiteral("*.xml"), QStringLiteral("/tmp"), false});
+    const StoredSettings back = readSettings(QStringLiteral("nestview"));
+    EXPECT_EQ(back.count, 3);
+    EXPECT_EQ(back.values.mask, QStringLiteral("*.xml"));
+    EXPECT_EQ(back.values.directory, QStringLiteral("/tmp"));
+    EXPECT_FALSE(back.values.shiftJis);
+    EXPECT_TRUE(readSettings(QStringLiteral("other")).values.shiftJis); // another program, another key
+}
+
+TEST_F(SettingsTest, AValueThatIsNoTextStopsTheReadingThere)
+{
+    store(QStringLiteral("MASK"), QStringLiteral("*.txt"));
+    store(QStringLiteral("DIRECTORY"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    store(QStringLiteral("NKF"), QStringLiteral("0"));
+    const StoredSettings r = readSettings(QStringLiteral("nestview"));
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.values.mask, QStringLiteral("*.txt"));
+    EXPECT_TRUE(r.values.shiftJis); // not read
+    EXPECT_EQ(r.failure, QStringLiteral("設定 DIRECTORY の値が文字列ではありません"));
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsReported)
+{
+    // The settings file's place is taken by a folder.
+    QDir(tmp.path()).mkpath(QStringLiteral("settings/ORIVANT/nestview.conf"));
+    EXPECT_THROW(writeSettings(QStringLiteral("nestview"), WindowSettings{}), common::FileError);
 }
