@@ -8,9 +8,15 @@
 //              3 indented lines, 4 tree).
 // --expand     then expands the whole tree (as "全展開").
 // --about      then opens the About box (as "ﾊﾞｰｼﾞｮﾝ情報").
+// --line-analysis  then runs "行分析表示" and waits for pairscan.
+// --add-tag NAME   then adds NAME to the excluded tags, as typed into the
+//                  add field and ended with Enter.
+// --quit       then closes the window (the settings and the list are saved as
+//              at any exit); failures go to standard error instead of boxes.
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 
 #include "common/hugepages.h"
 #include "common/qt/qtext.h"
@@ -27,23 +33,37 @@ int main(int argc, char *argv[])
     int tab = -1;
     bool expand = false;
     bool about = false;
+    bool lineAnalysis = false;
+    bool quit = false;
+    QString addTag;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--expand"))
             expand = true;
         else if (args[i] == QLatin1String("--about"))
             about = true;
+        else if (args[i] == QLatin1String("--line-analysis"))
+            lineAnalysis = true;
+        else if (args[i] == QLatin1String("--quit"))
+            quit = true;
         else if (i + 1 == args.size())
             break;
         else if (args[i] == QLatin1String("--open"))
             openFile = args[++i];
         else if (args[i] == QLatin1String("--tab"))
             tab = args[++i].toInt();
+        else if (args[i] == QLatin1String("--add-tag"))
+            addTag = args[++i];
+    }
+    if (quit) {
+        common::setFailureSink([](QWidget *, const QString &caption, const QString &text) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        });
     }
 
     TZezoravaZadaForm ZezoravaZadaForm;
     ZezoravaZadaForm.show();
-    if (!openFile.isEmpty() || tab >= 0 || expand || about) {
+    if (!openFile.isEmpty() || tab >= 0 || expand || about || lineAnalysis || !addTag.isEmpty() || quit) {
         QTimer::singleShot(0, &ZezoravaZadaForm, [&] {
             auto &form = ZezoravaZadaForm;
             if (!openFile.isEmpty()) {
@@ -59,6 +79,15 @@ int main(int argc, char *argv[])
                 form.PageControl1->setCurrentIndex(tab);
             if (about)
                 common::guarded(&form, [&] { form.about1Click(); });
+            if (lineAnalysis)
+                common::guarded(&form, [&] { form.TagCheckClick(); });
+            if (!addTag.isEmpty()) {
+                form.AddIgnoreTagClick();
+                form.AddTag->setText(TZezoravaZadaForm::AddTagKeyPress(addTag));
+                common::guarded(&form, [&] { form.AddTagKeyDown(Qt::Key_Return); });
+            }
+            if (quit)
+                form.close();
         });
     }
     return app.exec();
