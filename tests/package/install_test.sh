@@ -44,21 +44,22 @@ check() { # description, command...
 }
 
 scratch=$(mktemp -d /tmp/quillon-install.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+[ -n "${KEEP_SCRATCH:-}" ] || trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 root=$scratch/root
 home=$scratch/home
-mkdir -p "$root" "$home/pages" "$home/tmp"
+mkdir -p "$root" "$home/pages" "$home/tmp" "$home/run"
+chmod 700 "$home/run"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x $deb"; exit 1; }
 cp "$samples/sample.htm" "$home/pages/page.htm"
 chown -R nobody:nogroup "$home"
 
-prog=$root/usr/lib/quillon
-for f in usr/bin/nestview usr/bin/pairscan usr/bin/nestcli usr/lib/quillon/libnkf32.so \
-         usr/lib/quillon/ignore.trm usr/lib/quillon/nestview.chm \
+prog=$(dirname "$(readlink -f "$root/usr/bin/nestview")")
+for f in usr/bin/nestview usr/bin/pairscan usr/bin/nestcli usr/lib/*/quillon/libnkf32.so \
+         usr/lib/*/quillon/ignore.trm usr/lib/*/quillon/nestview.chm \
          usr/share/applications/net.orivant.nestview.desktop usr/share/man/man1/nestcli.1.gz \
          usr/share/icons/hicolor/48x48/apps/nestview.png usr/share/metainfo/net.orivant.nestview.metainfo.xml; do
-  check "installed: $f" test -e "$root/$f"
+  check "installed: $f" compgen -G "$root/$f" >/dev/null
 done
 
 # Everything installed, with size, time and mode: nothing may change it.
@@ -67,13 +68,14 @@ manifest > "$scratch/before"
 
 as_user() { # runs a command as nobody in its scratch home, offscreen, without LD_LIBRARY_PATH
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$home/tmp" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
+    env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" \
+    QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
     "$@"
 }
 
 # ---- the installed nestcli finds its library and its list
 check "nestcli links the installed libnkf32" \
-  bash -c "ldd '$root/usr/bin/nestcli' | grep -q '$prog/libnkf32.so'"
+  bash -c "ldd '$prog/nestcli' | grep -q '=> $prog/libnkf32.so'"
 as_user "$root/usr/bin/nestcli" lines --sjis "$home/pages/page.htm" > "$scratch/cli.out" 2> "$scratch/cli.err"
 check "installed nestcli runs as nobody: $(cat "$scratch/cli.err")" test -s "$scratch/cli.out"
 "$bin/nestcli" lines --sjis --ignore "$prog/ignore.trm" "$samples/sample.htm" > "$scratch/expected.out"
@@ -111,7 +113,8 @@ as_user "$root/usr/bin/nestcli" lines "$home/pages/page.htm" > "$scratch/cli2.ou
 check "nestcli reads the user's list" cmp -s "$scratch/cli2.out" "$scratch/expected2.out"
 check "the TD entry changes the indentation" bash -c "! cmp -s '$scratch/cli2.out' '$scratch/expected.out'"
 rm -f "$report"
-as_user env PAIRSCAN_REPORT="$report" timeout 60 "$root/usr/bin/pairscan" "$home/pages/page.htm" > /dev/null 2>&1
+"$bin/nestcli" lines --ignore "$prog/ignore.trm" "$samples/sample.htm" > "$home/indented.txt"
+as_user env PAIRSCAN_REPORT="$report" timeout 60 "$root/usr/bin/pairscan" "$home/indented.txt" > /dev/null 2>&1
 check "pairscan reads the user's list (TD no longer marked)" \
   bash -c "test -s '$report' && ! grep -q '子は？.*<td>' '$report'"
 
