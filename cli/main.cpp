@@ -139,11 +139,9 @@ std::optional<std::string> ignorePath(const Options &o)
     return std::nullopt;
 }
 
-// The converting load's last steps: the loaded text through nkf32 into
-// Shift-JIS. The output area holds the whole result (the size-checked call
-// says what it needs) and never less than the text's length + 500 bytes;
-// the text becomes the area's content up to its NUL, line breaks as the
-// converter left them. A refused option gives an empty text.
+// The converting load's last step: the loaded text through nkf32 into
+// Shift-JIS, line breaks as the converter leaves them (nkf::convert keeps
+// the whole result). A refused option gives an empty text.
 std::string convertToSjis(int optionResult, const std::string &text)
 {
     std::string out;

@@ -2,9 +2,7 @@
 // Splitting a whole command line into its arguments, the way both programs
 // read theirs: arguments are separated by blanks (every character with a
 // code from 1 to 32), a stretch in double quotes may hold blanks and its
-// quotes are dropped, and the line ends at a NUL. RunAndWait splits the
-// command line it is given so, and pairscan takes the first argument that
-// results.
+// quotes are dropped, and the line ends at a NUL.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -126,6 +126,7 @@ void TZezoravaZadaForm::buildOriginalTab()
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setUndoRedoEnabled(false);
+    Memo1Fill = new SourceFill(Memo1);
     auto *fill = new QVBoxLayout(TabOriginal);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(Memo1);

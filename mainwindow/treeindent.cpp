@@ -27,6 +27,12 @@ void IndentTreeModel::setTree(IndentTree tree)
     endResetModel();
 }
 
+void IndentTreeModel::reshow()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 IndentTree::Node IndentTreeModel::nodeOf(const QModelIndex &index) const
 {
     // internalId is node + 1, so that 0 never names a node.
@@ -154,7 +160,17 @@ void TTreeIndent::FullExpand()
 
 void TTreeIndent::FullCollapse()
 {
-    collapseAll();
+    // The same tree shown anew: a reset drops the view's expanded set at
+    // once, where collapseAll() lets go of each expanded node's persistent
+    // index one by one (seconds for a million nodes).
+    // The current node's top-level node stays current.
+    const IndentTree &tree = model_->tree();
+    IndentTree::Node top = currentIndex().isValid() ? model_->nodeOf(currentIndex()) : IndentTree::kRoot;
+    while (top != IndentTree::kRoot && tree.parent(top) != IndentTree::kRoot)
+        top = tree.parent(top);
+    model_->reshow();
+    if (top != IndentTree::kRoot)
+        setCurrentIndex(model_->indexOf(top));
 }
 
 void TTreeIndent::mouseDoubleClickEvent(QMouseEvent *event)

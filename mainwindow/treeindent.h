@@ -17,6 +17,8 @@ public:
     explicit IndentTreeModel(QObject *parent = nullptr) : QAbstractItemModel(parent) {}
 
     void setTree(engine::IndentTree tree);
+    // Tells the views that everything changed, the tree staying the same.
+    void reshow();
     const engine::IndentTree &tree() const { return tree_; }
     engine::IndentTree::Node nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(engine::IndentTree::Node node) const;

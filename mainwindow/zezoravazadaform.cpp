@@ -151,8 +151,9 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     SaveDialog1->selectFile(path);
     emptyResultViews();
     std::string text = loadText(localPath(path));
-    Memo1->setPlainText(common::fromSjis(text));
+    Memo1Fill->stop();
     Memo1Bytes = std::move(text);
+    Memo1Fill->show(Memo1Bytes);
     showDocumentName(path);
     repaint();
     StructuringDo();
@@ -269,6 +270,7 @@ void TZezoravaZadaForm::FileListBox1MouseDown(Qt::MouseButton button)
         FileListBox1->setMask(QStringLiteral("*.") + MaskSetForm->extedit->text());
         break;
     }
+    Memo1Fill->stop();
     Memo1->clear();
     Memo1Bytes.clear();
     emptyResultViews();

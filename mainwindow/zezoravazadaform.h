@@ -6,8 +6,8 @@
 //
 // Where its parts live: the construction of the window, one function per
 // tab, in formbuild.cpp (on the helpers of layout.h); the stored settings in
-// settings.h; the pass's progress and trace in passprogress.h; the handlers
-// in zezoravazadaform.cpp. The road of one document: FileListBox1DblClick
+// settings.h; the pass's progress and trace in passprogress.h; the source
+// view's filling in sourcefill.h; the handlers in zezoravazadaform.cpp. The road of one document: FileListBox1DblClick
 // loads the file into the source view, StructuringDo runs the pass
 // (engine/structuring.h) and hands its result to the indented-lines view
 // (resultlist.h) and the tree (treeindent.h).
@@ -42,6 +42,7 @@
 #include "filebrowser.h"
 #include "masksetform.h"
 #include "resultlist.h"
+#include "sourcefill.h"
 #include "treeindent.h"
 
 class TZezoravaZadaForm : public QMainWindow {
@@ -63,6 +64,7 @@ public:
     QListWidget *IgnoreTags;
     QCheckBox *isShiftJis;
     QPlainTextEdit *Memo1;
+    SourceFill *Memo1Fill; // fills Memo1 with the loaded text in pieces
     QListView *ShowResultList;
     ResultListModel *ShowResultListModel;
     TTreeIndent *TreeIndent1;

@@ -340,21 +340,8 @@ struct Utf8Enc {
     void put(char32_t cp)
     {
         o.room(4);
-        if (cp < 0x80) {
-            o.put(static_cast<unsigned char>(cp));
-        } else if (cp < 0x800) {
-            o.put(static_cast<unsigned char>(0xC0 | (cp >> 6)));
-            o.put(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            o.put(static_cast<unsigned char>(0xE0 | (cp >> 12)));
-            o.put(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-            o.put(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-        } else {
-            o.put(static_cast<unsigned char>(0xF0 | (cp >> 18)));
-            o.put(static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
-            o.put(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-            o.put(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-        }
+        unsigned char bytes[4];
+        o.put(bytes, common::encodeUtf8(cp, bytes));
     }
     void ascii(unsigned char c, const unsigned char *, std::size_t) { o.room(1), o.put(c); }
     void kana(unsigned char c, const unsigned char *, std::size_t) { put(0xFF61 + (c - 0xA1u)); }

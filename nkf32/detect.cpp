@@ -1,7 +1,6 @@
 #include <cstring>
 #include <utility>
 #include <memory>
-#include <uchardet.h>
 
 #include "kanjicodes.h"
 
@@ -92,26 +91,6 @@ bool hasJisDesignation(std::string_view t)
     return false;
 }
 
-Code fromUchardet(std::string_view text)
-{
-    uchardet_t u = uchardet_new();
-    Code c = Code::Ascii;
-    if (uchardet_handle_data(u, text.data(), text.size()) == 0) {
-        uchardet_data_end(u);
-        const char *name = uchardet_get_charset(u);
-        if (std::strcmp(name, "SHIFT_JIS") == 0)
-            c = Code::Sjis;
-        else if (std::strcmp(name, "EUC-JP") == 0)
-            c = Code::Euc;
-        else if (std::strcmp(name, "UTF-8") == 0)
-            c = Code::Utf8;
-        else if (std::strcmp(name, "ISO-2022-JP") == 0)
-            c = Code::Jis;
-    }
-    uchardet_delete(u);
-    return c;
-}
-
 constexpr double kUtf8Bonus = 1.5;
 
 struct Verdict {
@@ -162,7 +141,7 @@ bool hasHighByte(std::string_view t)
 
 } // namespace
 
-Code detect(std::string_view text, bool useUchardet)
+Code detect(std::string_view text, Code (*whenBroken)(std::string_view))
 {
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
         return Code::Utf8;
@@ -179,12 +158,13 @@ Code detect(std::string_view text, bool useUchardet)
         if (v.clear || part.size() == text.size())
             break;
     }
-    // On request (the benchmark compares), a damaged text, which breaks
-    // the rules of every code, goes to uchardet. Measured on snippets of
-    // real pages it wins as many UTF-8 texts as it loses EUC-JP ones, so
-    // the library does not ask it.
-    if (useUchardet && v.errors > 0) {
-        const Code u = fromUchardet(text);
+    // On request (the benchmark compares with a statistical detector), a
+    // damaged text, which breaks the rules of every code, is judged by the
+    // caller's detector instead. Measured on snippets of real pages that
+    // wins as many UTF-8 texts as it loses EUC-JP ones, so the library
+    // itself asks no other detector.
+    if (whenBroken && v.errors > 0) {
+        const Code u = whenBroken(text);
         if (u == Code::Sjis || u == Code::Euc || u == Code::Utf8)
             return u;
     }

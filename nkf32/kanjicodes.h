@@ -12,14 +12,15 @@ namespace nkf {
 
 enum class Code : std::uint8_t { Ascii, Jis, Euc, Sjis, Utf8 };
 
-// The word `nestcli detect` prints: ISO-2022-JP, EUC-JP, Shift_JIS, UTF-8, ASCII.
+// The code's name as NkfDetect reports it: ISO-2022-JP, EUC-JP, Shift_JIS, UTF-8, ASCII.
 const char *codeName(Code c);
 
 // Decides the code of a text by the byte rules of the four codes: which
 // byte sequences are valid in which code, and how Japanese the characters
-// read in each. A tie goes to Shift-JIS. With useUchardet, a text that
-// breaks every code's rules is handed to uchardet (for measuring only).
-Code detect(std::string_view text, bool useUchardet = false);
+// read in each. A tie goes to Shift-JIS. With `whenBroken`, a text that
+// breaks every code's rules is judged by that function when it names
+// Shift-JIS, EUC-JP or UTF-8 (the benchmark compares detectors this way).
+Code detect(std::string_view text, Code (*whenBroken)(std::string_view) = nullptr);
 
 // Converts text of code `from` to code `to`. Ascii as `from` copies the
 // text. Same-code conversion keeps every valid character byte for byte.

@@ -12,9 +12,10 @@
 namespace nkf {
 
 // Converts `input` under the options last set (SetNkfOption). The area
-// starts at the input's length and 500 bytes more (conversion to Shift-JIS
-// rarely lengthens a text) and is made as large as the converter asks when
-// that is too small. Returns false when the converter fails even so.
+// starts at the input's length, 500 bytes more and the NUL (conversion to
+// Shift-JIS rarely lengthens a text) and is made as large as the converter
+// asks when that is too small. Returns false when the converter fails even
+// so.
 inline bool convert(std::string_view input, std::string &output)
 {
     std::size_t size = input.size() + 501;

@@ -66,12 +66,14 @@ bool iconvAll(iconv_t cd, const std::string &in, std::string &out)
     return true;
 }
 
-nkf::Code uchardetAlone(const std::string &s)
+nkf::Code uchardetAlone(std::string_view s)
 {
     uchardet_t u = uchardet_new();
-    uchardet_handle_data(u, s.data(), s.size());
-    uchardet_data_end(u);
-    const std::string name = uchardet_get_charset(u);
+    std::string name;
+    if (uchardet_handle_data(u, s.data(), s.size()) == 0) {
+        uchardet_data_end(u);
+        name = uchardet_get_charset(u);
+    }
     uchardet_delete(u);
     if (name == "SHIFT_JIS")
         return nkf::Code::Sjis;
@@ -99,8 +101,8 @@ void snippetAccuracy(const std::string &folder)
 {
     const std::size_t lengths[] = {20, 50, 100};
     std::printf("Detection of snippets cut at character boundaries from the %zu fixture pages\n"
-                "(every 5th character a start; snippets of pure ASCII left out). library: its byte withUch;\n"
-                "+uchardet: the withUch, and uchardet when every code's withUch are broken; uchardet: alone.\n"
+                "(every 5th character a start; snippets of pure ASCII left out). library: its byte rules;\n"
+                "+uchardet: the rules, and uchardet when every code's rules are broken; uchardet: alone.\n"
                 "damaged: the same snippets with one byte overwritten by a random byte 0x80-0xFF:\n\n",
                 std::size(kPieces));
     std::printf("%-12s %6s %8s | %8s %8s %8s | damaged: %8s %8s %8s\n", "code", "bytes", "snippets", "library", "+uchardet",
@@ -129,7 +131,7 @@ void snippetAccuracy(const std::string &folder)
                     if (!wide || best.empty())
                         continue;
                     ++total;
-                    const nkf::Code byLib = nkf::detect(best, false), byWithUch = nkf::detect(best, true);
+                    const nkf::Code byLib = nkf::detect(best), byWithUch = nkf::detect(best, uchardetAlone);
                     lib += byLib == c.code;
                     withUch += byWithUch == c.code;
                     if (std::getenv("NKF32_BENCH_MISSES") && (byLib != c.code || byWithUch != c.code))
@@ -139,8 +141,8 @@ void snippetAccuracy(const std::string &folder)
                     // The same snippet with one byte overwritten by a byte 0x80-0xFF.
                     std::string damaged = best;
                     damaged[next() % damaged.size()] = static_cast<char>(0x80 | (next() & 0x7F));
-                    dLib += nkf::detect(damaged, false) == c.code;
-                    dWithUch += nkf::detect(damaged, true) == c.code;
+                    dLib += nkf::detect(damaged) == c.code;
+                    dWithUch += nkf::detect(damaged, uchardetAlone) == c.code;
                     dUch += uchardetAlone(damaged) == c.code;
                 }
             }

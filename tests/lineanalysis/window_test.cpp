@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <QTimer>
 
@@ -336,3 +337,19 @@ TEST_F(Window, MillionLinesLoad)
 }
 
 } // namespace
+
+// The grid's model under Qt's model tester through the window's life: the
+// first load, a reload with other marks, the load of an empty file and a
+// missing file (which changes nothing).
+TEST_F(Window, GridModelPassesTheModelTester)
+{
+    TBraketCheckerForm form({}, dir.path());
+    QAbstractItemModelTester tester(form.gridModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    form.SourceLoader(file(QStringLiteral("a.htm"), "<html>\r\n  <body>\r\n  </p>\r\n</html>\r\n"));
+    EXPECT_EQ(form.gridModel->rowCount(), 4);
+    form.SourceLoader(file(QStringLiteral("b.htm"), "<a>\r\n  <b>\r\n  </b>\r\n</a>\r\n<c>\r\n"));
+    EXPECT_EQ(form.gridModel->rowCount(), 5);
+    form.SourceLoader(file(QStringLiteral("empty.htm"), ""));
+    form.SourceLoader(dir.filePath(QStringLiteral("missing.htm")));
+    EXPECT_EQ(form.gridModel->rowCount(), 0); // the heading row alone
+}

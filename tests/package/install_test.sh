@@ -84,7 +84,7 @@ as_user "$root/usr/bin/nestcli" version-info "$root/usr/bin/nestview" > "$scratc
 check "the stripped nestview keeps its version block" grep -qx 'VersionText=1.2.0.49' "$scratch/version.out"
 
 # ---- nestview as nobody: a start that changes nothing writes nothing
-as_user timeout 120 "$root/usr/bin/nestview" --open "$home/pages/page.htm" --quit \
+as_user timeout 120 "$root/usr/bin/nestview" --open "$home/pages/page.htm" --quit-after-load \
   > "$scratch/start.out" 2>&1
 status=$?
 check "nestview started and ended as nobody (status $status: $(tail -3 "$scratch/start.out"))" test $status -eq 0
@@ -93,7 +93,7 @@ check "a start without changes makes no user list" test ! -e "$home/.local/share
 # ---- the line analysis and an excluded-tag edit
 report=$home/report.txt
 as_user env PAIRSCAN_REPORT="$report" timeout 120 "$root/usr/bin/nestview" \
-  --open "$home/pages/page.htm" --line-analysis --add-tag td --quit > "$scratch/run.out" 2>&1
+  --open "$home/pages/page.htm" --line-analysis --add-tag td --quit-after-load > "$scratch/run.out" 2>&1
 status=$?
 check "nestview ran the line analysis and the edit as nobody (status $status: $(tail -3 "$scratch/run.out"))" \
   test $status -eq 0
@@ -121,7 +121,7 @@ check "pairscan reads the user's list (TD no longer marked)" \
 # ---- again without changes: the user's list is not rewritten
 stamp=$(stat -c '%Y.%i' "$user_list")
 sleep 1
-as_user timeout 120 "$root/usr/bin/nestview" --open "$home/pages/page.htm" --quit > /dev/null 2>&1
+as_user timeout 120 "$root/usr/bin/nestview" --open "$home/pages/page.htm" --quit-after-load > /dev/null 2>&1
 check "an unchanged list is not rewritten" test "$(stat -c '%Y.%i' "$user_list")" = "$stamp"
 
 manifest > "$scratch/after"
