@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/fileio.h"
+#include "common/programfiles.h"
 #include "common/sjiscodec.h"
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
@@ -51,8 +52,9 @@ const char *const kUsage =
     "                        values for what the file does not carry\n"
     "\n"
     "Options:\n"
-    "  --ignore LIST         excluded-tag list in the ignore.trm format (default: ignore.trm\n"
-    "                        beside the program if there is one, else none)\n"
+    "  --ignore LIST         excluded-tag list in the ignore.trm format (default: the user's copy\n"
+    "                        of nestview's list when the program folder is read-only,\n"
+    "                        else ignore.trm beside the program, else none)\n"
     "  --trace LOG           append the pass's trace lines (cntm=... i=...) to LOG\n"
     "  --sjis                convert the loaded file to Shift-JIS (nkf32, code detected)\n"
     "                        before structuring, as the main window's switch\n"
@@ -137,18 +139,13 @@ Options parse(int argc, char **argv)
     return o;
 }
 
-std::string programFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string() + "/";
-}
-
 std::optional<std::string> ignorePath(const Options &o)
 {
     if (o.ignore)
         return o.ignore;
-    const std::string beside = programFolder() + "ignore.trm";
+    // The list the windows use: the user's own copy when the program folder
+    // is not theirs to write, else the one beside the program.
+    const std::string beside = common::ProgramFiles::forRunningProgram().ignoreListToRead();
     if (std::filesystem::exists(beside))
         return beside;
     return std::nullopt;

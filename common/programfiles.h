@@ -19,6 +19,8 @@ class ProgramFiles {
 public:
     // `programFolder` and `userFolder` end in a separator.
     ProgramFiles(std::string programFolder, std::string userFolder, bool programFolderWritable);
+    // Everything in the current folder.
+    ProgramFiles() : ProgramFiles(std::string(), std::string(), true) {}
 
     // For a program folder, the current user's data folder and whether this
     // user may write into the program folder. A folder that does not exist

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "common/fileio.h"
+#include "common/programfiles.h"
 #include "common/qt/commonutil.h"
 #include "common/qt/find.h"
 #include "common/qt/qtext.h"
@@ -221,9 +223,11 @@ void TBraketCheckerForm::runStartSteps()
 {
     common::guarded(this, [this] {
         ignorelist.clear();
-        const QString listPath = QDir(programFolder_).filePath(QStringLiteral("ignore.trm"));
-        if (fileExists(listPath))
-            ignorelist = engine::readIgnoreFileLines(QFile::encodeName(listPath).toStdString());
+        // The user's own list when the program folder is not theirs to write.
+        const std::string listPath =
+            common::ProgramFiles::forProgramFolder(QFile::encodeName(programFolder_).toStdString()).ignoreListToRead();
+        if (fileExists(QFile::decodeName(listPath.c_str())))
+            ignorelist = engine::readIgnoreFileLines(listPath);
         if (!arguments_.isEmpty())
             SourceLoader(arguments_.first());
     });

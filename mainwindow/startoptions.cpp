@@ -7,7 +7,8 @@
 #include "zezoravazadaform.h"
 
 const char *const kStartUsage =
-    "usage: nestview [FILE] [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]\n";
+    "usage: nestview [FILE] [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]\n"
+    "                [--line-analysis] [--add-tag NAME]\n";
 
 StartOptions parseStartOptions(const QStringList &arguments)
 {
@@ -21,6 +22,10 @@ StartOptions parseStartOptions(const QStringList &arguments)
             o.about = true;
         } else if (a == QLatin1String("--quit-after-load")) {
             o.quitAfterLoad = true;
+        } else if (a == QLatin1String("--line-analysis")) {
+            o.lineAnalysis = true;
+        } else if (a == QLatin1String("--add-tag") && hasValue) {
+            o.addTag = arguments[++i];
         } else if (a == QLatin1String("--open") && hasValue) {
             if (o.openFile.isEmpty())
                 o.openFile = arguments[i + 1];
@@ -30,7 +35,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
             o.tab = arguments[++i].toInt(&isNumber);
             if (!isNumber || o.tab < 0 || o.tab > 4)
                 o.error = QStringLiteral("--tab takes a number from 0 to 4");
-        } else if (a == QLatin1String("--open") || a == QLatin1String("--tab")) {
+        } else if (a == QLatin1String("--open") || a == QLatin1String("--tab") || a == QLatin1String("--add-tag")) {
             o.error = a + QStringLiteral(" needs a value");
         } else if (!a.startsWith(QLatin1String("--"))) {
             if (o.openFile.isEmpty())
@@ -85,5 +90,12 @@ bool applyStartOptions(TZezoravaZadaForm &form, const StartOptions &options)
         form.PageControl1->setCurrentIndex(options.tab);
     if (options.about)
         common::guarded(&form, [&] { form.about1Click(); });
+    if (options.lineAnalysis)
+        common::guarded(&form, [&] { form.TagCheckClick(); });
+    if (!options.addTag.isEmpty()) {
+        form.AddIgnoreTagClick();
+        form.AddTag->setText(TZezoravaZadaForm::AddTagKeyPress(options.addTag));
+        common::guarded(&form, [&] { form.AddTagKeyDown(Qt::Key_Return); });
+    }
     return loaded;
 }

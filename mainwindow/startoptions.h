@@ -2,6 +2,7 @@
 // nestview's start options, for screenshots, demonstrations and timing:
 //
 //   nestview [FILE] [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]
+//            [--line-analysis] [--add-tag NAME]
 //
 // FILE, --open FILE  enters FILE's folder, selects FILE in the file list and
 //                    loads it at start, as a double-click on it would (a file
@@ -14,6 +15,10 @@
 //                    3 indented lines, 4 tree).
 // --expand           then expands the whole tree (as "全展開").
 // --about            then opens the About box (as "ﾊﾞｰｼﾞｮﾝ情報").
+// --line-analysis    then runs "行分析表示" and waits until pairscan ends.
+// --add-tag NAME     then adds NAME to the excluded tags, as if typed into the
+//                    add field and ended with Enter.
+// With --quit-after-load the program ends after all of these.
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +30,14 @@ struct StartOptions {
     int tab = -1;
     bool expand = false;
     bool about = false;
+    bool lineAnalysis = false;
+    QString addTag;
     QString error; // what was wrong with the command line; empty when all is well
 
-    bool any() const { return !openFile.isEmpty() || tab >= 0 || expand || about; }
+    bool any() const
+    {
+        return !openFile.isEmpty() || tab >= 0 || expand || about || lineAnalysis || !addTag.isEmpty();
+    }
 };
 
 extern const char *const kStartUsage;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "common/fileio.h"
@@ -99,8 +100,13 @@ void TZezoravaZadaForm::FormCreate()
     ProgramFolder = QFileInfo(ProgramFile).absolutePath();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';
+    Files = common::ProgramFiles::forProgramFolder(localPath(ProgramFolder));
     IgnoreTagList.clear();
-    common::guarded(this, [this] { IgnoreTagList = engine::IgnoreList::load(localPath(ignoreFilePath())); });
+    storedIgnoreTags_.reset();
+    common::guarded(this, [this] {
+        IgnoreTagList = engine::IgnoreList::load(Files.ignoreListToRead());
+        storedIgnoreTags_ = IgnoreTagList.serialize();
+    });
     showIgnoreTags(-1);
 }
 
@@ -111,7 +117,7 @@ void TZezoravaZadaForm::FormDestroy()
     destroyed_ = true;
     if (!common::guarded(this, [this] { RegWrite(); }))
         return; // the excluded-tag list is then not saved
-    common::guarded(this, [this] { IgnoreTagList.save(localPath(ignoreFilePath())); });
+    common::guarded(this, [this] { saveIgnoreTags(); });
 }
 
 void TZezoravaZadaForm::RegRead()
@@ -364,7 +370,18 @@ QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) cons
 
 void TZezoravaZadaForm::TagCheckClick()
 {
-    const QString path = ProgramFolder + QStringLiteral("w.htm");
+    // Beside the program when this user may write there, else in a private
+    // folder of theirs that goes with the file.
+    QString folder = QFile::decodeName(Files.handOverFolder().c_str());
+    std::optional<QTemporaryDir> privateFolder;
+    if (folder.isEmpty()) {
+        privateFolder.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("quillon-XXXXXX")));
+        if (!privateFolder->isValid())
+            throw common::FileError(common::cannotCreateText(
+                localPath(QDir(QDir::tempPath()).filePath(QStringLiteral("quillon-XXXXXX/w.htm")))));
+        folder = privateFolder->path() + u'/';
+    }
+    const QString path = folder + QStringLiteral("w.htm");
     engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
         if (FixedResult)
             FixedResult->writeViewLines(sink);
@@ -374,6 +391,15 @@ void TZezoravaZadaForm::TagCheckClick()
 }
 
 // ====================================================================== excluded-tag list
+
+void TZezoravaZadaForm::saveIgnoreTags()
+{
+    std::string bytes = IgnoreTagList.serialize();
+    if (storedIgnoreTags_ == bytes)
+        return; // unchanged: the file is not touched
+    Files.writeIgnoreList(bytes);
+    storedIgnoreTags_ = std::move(bytes);
+}
 
 void TZezoravaZadaForm::showIgnoreTags(int selectRow)
 {
@@ -431,7 +457,7 @@ bool TZezoravaZadaForm::AddTagKeyDown(int key)
         select = at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
     }
     showIgnoreTags(select);
-    IgnoreTagList.save(localPath(ignoreFilePath()));
+    saveIgnoreTags();
     return enter;
 }
 

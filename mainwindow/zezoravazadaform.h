@@ -12,6 +12,7 @@
 // (engine/structuring.h) and hands its result to the indented-lines view
 // (resultlist.h) and the tree (treeindent.h).
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -28,11 +29,13 @@
 #include <QTabWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "aboutbox.h"
+#include "common/programfiles.h"
 #include "common/qt/commonutil.h"
 #include "engine/document.h"
 #include "engine/ignorelist.h"
@@ -100,6 +103,9 @@ public:
     QString BracketedName;
     QString ProgramFile;
     QString ProgramFolder; // with a trailing separator
+    // Where the excluded-tag list and the hand-over file go when this user
+    // may not write the program folder.
+    common::ProgramFiles Files;
 
     // ---- handlers
     void FormCreate();
@@ -131,8 +137,9 @@ public:
     // folder cannot be entered.
     void openDocument(const QString &path);
 
-    // The excluded-tag list file in the program folder.
-    QString ignoreFilePath() const { return ProgramFolder + QStringLiteral("ignore.trm"); }
+    // The excluded-tag list file that is read: the program folder's, or the
+    // user's own copy when the program folder is not theirs to write.
+    QString ignoreFilePath() const { return QFile::decodeName(Files.ignoreListToRead().c_str()); }
     // The trace file of the pass: runlog.log in the process's current
     // folder, which is the folder the folder list shows.
     static std::string traceFilePath();
@@ -179,6 +186,9 @@ private:
     static void throwLoadFailure(const engine::LoadedDocument &doc);
     void showDocumentName(const QString &path);
     void showIgnoreTags(int selectRow);
+    // Writes the excluded-tag list unless it is the list last read or written.
+    void saveIgnoreTags();
     void emptyResultViews();
     bool destroyed_ = false;
+    std::optional<std::string> storedIgnoreTags_; // the list's file bytes as last read or written
 };

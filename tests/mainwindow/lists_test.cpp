@@ -153,6 +153,26 @@ TEST_F(WindowTest, AddingExcludedTagsByKeys)
     EXPECT_TRUE(w.AddTag->text().isEmpty());
 }
 
+TEST_F(WindowTest, AnUnchangedListIsNotWritten)
+{
+    // Written with LF breaks, which a save would turn into CR LF.
+    const std::string file = programFolder() + "ignore.trm";
+    writeFile(file, "IMG\nBR\n");
+    auto &w = open();
+    w.AddIgnoreTagClick();
+    QTest::keyClicks(w.AddTag, QStringLiteral("hr"));
+    EXPECT_EQ(readFile(file), "IMG\nBR\n"); // keys that change nothing
+    form.reset();
+    EXPECT_EQ(readFile(file), "IMG\nBR\n"); // an exit that changes nothing
+    EXPECT_TRUE(failures.empty());
+
+    auto &again = open();
+    again.AddIgnoreTagClick();
+    QTest::keyClicks(again.AddTag, QStringLiteral("hr"));
+    QTest::keyClick(again.AddTag, Qt::Key_Return);
+    EXPECT_EQ(readFile(file), "BR\r\nHR\r\nIMG\r\n");
+}
+
 TEST_F(WindowTest, DuplicatesFromTheFileGoAtTheNextKeyDown)
 {
     const std::string file = programFolder() + "ignore.trm";

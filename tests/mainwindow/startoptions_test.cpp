@@ -21,6 +21,8 @@ TEST(StartOptions, Parsing)
         {{"--tab", "5"}, "--tab takes a number from 0 to 4"},
         {{"--tab", "x"}, "--tab takes a number from 0 to 4"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--open", "a.htm", "--line-analysis", "--add-tag", "td", "--quit-after-load"}, ""},
+        {{"--add-tag"}, "--add-tag needs a value"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseStartOptions(c.args).error, QString::fromUtf8(c.error)) << c.args.join(u' ').toStdString();

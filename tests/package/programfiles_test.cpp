@@ -95,8 +95,8 @@ TEST_F(ProgramFilesTest, WritabilityIsAskedOfTheFolder)
     ::chmod(prog().c_str(), 0755);
 }
 
-// The data folder is the one Qt gives the application "Quillon", so the
-// windows and nestcli (which has no Qt) agree on it.
+// The data folder is the one Qt gives the application "Quillon"; all three
+// programs take it from userDataFolder(), so they agree on it.
 TEST(UserDataFolder, AgreesWithQtAndFollowsXdgDataHome)
 {
     const std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
@@ -107,11 +107,12 @@ TEST(UserDataFolder, AgreesWithQtAndFollowsXdgDataHome)
         const char *xdg; // nullptr: unset
         const char *home;
         const char *expected;
+        bool asQt; // Qt 6.4 keeps a trailing slash and takes a relative path
     } cases[] = {
-        {nullptr, "/home/u", "/home/u/.local/share/Quillon/"},
-        {"/data/x", "/home/u", "/data/x/Quillon/"},
-        {"/data/x/", "/home/u", "/data/x/Quillon/"},
-        {"relative", "/home/u", "/home/u/.local/share/Quillon/"}, // not absolute: ignored
+        {nullptr, "/home/u", "/home/u/.local/share/Quillon/", true},
+        {"/data/x", "/home/u", "/data/x/Quillon/", true},
+        {"/data/x/", "/home/u", "/data/x/Quillon/", false},
+        {"relative", "/home/u", "/home/u/.local/share/Quillon/", false}, // not absolute: ignored
     };
     for (const auto &c : cases) {
         if (c.xdg)
@@ -120,9 +121,11 @@ TEST(UserDataFolder, AgreesWithQtAndFollowsXdgDataHome)
             ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", c.home, 1);
         EXPECT_EQ(common::userDataFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-        EXPECT_EQ(common::userDataFolder(),
-                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/")
-            << (c.xdg ? c.xdg : "(unset)");
+        if (c.asQt) {
+            EXPECT_EQ(common::userDataFolder(),
+                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/")
+                << (c.xdg ? c.xdg : "(unset)");
+        }
     }
     if (oldXdg.empty())
         ::unsetenv("XDG_DATA_HOME");
