@@ -32,7 +32,8 @@ void writeFileInPieces(const std::string &path, const std::function<void(const O
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.c_str());
-        throw common::FileError(error ? common::systemErrorText(error) : common::streamWriteErrorText());
+        (void)error; // the text users know for a failed write, whatever the cause
+        throw common::FileError(common::streamWriteErrorText());
     };
     struct WriteFailed {
         int error;

@@ -13,7 +13,7 @@ namespace engine {
 // renamed over the target once all is written. Whatever fails (a full disk,
 // an exception of `produce`), the old file stays whole and no temporary file
 // is left. Throws common::FileError with "ファイル <path> を作成できません"
-// or the system's text of the failed write.
+// or, for a write that fails part way (a full disk), "ストリームへの書き込みエラー".
 void writeFileInPieces(const std::string &path, const std::function<void(const OutputSink &)> &produce);
 
 } // namespace engine
