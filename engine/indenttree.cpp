@@ -63,6 +63,12 @@ std::string IndentTree::text(Node n) const
     return s;
 }
 
+std::size_t IndentTree::textLength(Node n) const
+{
+    const NodeText t = nodeTextOf(*source_, source_->viewLine(static_cast<std::size_t>(n)));
+    return t.length + (t.blank ? 1 : 0);
+}
+
 void IndentTree::appendText(Node n, std::string &out) const
 {
     const std::size_t line = source_->viewLine(static_cast<std::size_t>(n));

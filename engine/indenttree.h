@@ -40,6 +40,7 @@ public:
     // The node text: the whole line at level 0, else the bytes from the
     // line's last leading blank on, at most 200 of them.
     std::string text(Node n) const;
+    std::size_t textLength(Node n) const;
     // The same appended to `out` (no allocation of its own).
     void appendText(Node n, std::string &out) const;
     // Depth below the top level (0 for a top-level node).

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,19 +12,24 @@
 namespace engine {
 
 
-TraceWriter::TraceWriter(std::string path) : path_(std::move(path)), buffer_(new char[kBufferSize]) {}
+TraceWriter::TraceWriter(std::string path)
+    : path_(std::move(path)), buffer_(new char[kBufferSize]), spare_(new char[kBufferSize])
+{
+}
 
 TraceWriter::~TraceWriter()
 {
     if (fd_ >= 0) {
         try {
             flush();
+            settle();
         } catch (...) {
             // A destructor cannot report; finish() is the reporting path.
         }
         ::close(fd_);
     }
     delete[] buffer_;
+    delete[] spare_;
 }
 
 void TraceWriter::open()
@@ -33,21 +39,42 @@ void TraceWriter::open()
         throw common::FileError(common::systemErrorText(errno));
 }
 
-void TraceWriter::flush()
+namespace {
+// Writes all of [p, p + n); the error number of a failure, else 0.
+int writeAll(int fd, const char *p, std::size_t n)
 {
-    const char *p = buffer_;
-    std::size_t left = used_;
-    used_ = 0;
-    while (left > 0) {
-        const ssize_t put = ::write(fd_, p, left);
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            throw common::FileError(common::systemErrorText(errno));
+            return errno;
         }
         p += put;
-        left -= static_cast<std::size_t>(put);
+        n -= static_cast<std::size_t>(put);
     }
+    return 0;
+}
+} // namespace
+
+void TraceWriter::settle()
+{
+    if (writing_.joinable())
+        writing_.join();
+    if (const int error = std::exchange(writeError_, 0))
+        throw common::FileError(common::systemErrorText(error));
+}
+
+void TraceWriter::flush()
+{
+    // The full buffer is written on a second thread while the pass fills
+    // the other one; a failure shows at the next flush or at finish().
+    settle();
+    if (used_ == 0)
+        return;
+    std::swap(buffer_, spare_);
+    const std::size_t n = std::exchange(used_, 0);
+    writing_ = std::thread([this, n] { writeError_ = writeAll(fd_, spare_, n); });
 }
 
 void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
@@ -122,6 +149,7 @@ void TraceWriter::finish()
     if (fd_ < 0)
         return;
     flush();
+    settle();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

@@ -3,6 +3,7 @@
 // to a log file, through a buffer, opening the file once per pass.
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "structuring.h"
 
@@ -30,6 +31,7 @@ public:
 private:
     void open();
     void flush();
+    void settle(); // waits for the write under way; throws its failure
     // The last line, kept as text: the next line is mostly this one with
     // both numbers a little higher, so they are counted up in place.
     void setLine(std::size_t outputLength, std::size_t position);
@@ -71,7 +73,10 @@ private:
     std::string path_;
     int fd_ = -1;
     char *buffer_;
+    char *spare_; // being written while buffer_ fills
     std::size_t used_ = 0;
+    std::thread writing_;
+    int writeError_ = 0;
 };
 
 } // namespace engine

@@ -132,7 +132,7 @@ void TTreeIndent::fitColumn()
     tree.forEachDepthFirst([&](IndentTree::Node n, std::size_t depth) {
         maxDepth_ = std::max(maxDepth_, depth);
         const std::size_t w = (depth + 1) * static_cast<std::size_t>(indentation()) +
-                              tree.text(n).size() * static_cast<std::size_t>(charWidth) + 8;
+                              tree.textLength(n) * static_cast<std::size_t>(charWidth) + 8;
         widest = std::max(widest, w);
     });
     const int width = static_cast<int>(std::min<std::size_t>(widest, 60000));

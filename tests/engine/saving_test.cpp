@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
+#include "common/fileio.h"
+#include "engine/outputfile.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
 #include "engine/textfile.h"
@@ -202,6 +205,39 @@ TEST(Saving, SavingTwiceGivesTheSameBytes)
 {
     const auto r = engine::structure("<div><pre>\r\n a\r\n</pre></div>", engine::TagSet());
     EXPECT_EQ(engine::structuredSource(r), engine::structuredSource(r));
+}
+
+// The saved file and the hand-over file are written in pieces, atomically.
+TEST(Saving, WritingInPiecesReplacesTheFileWholeOrNotAtAll)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("pieces_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "s.htm").string();
+    auto slurp = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const auto r = engine::structure(std::string(3000, 'x') + "<a><b>" + std::string(3 << 20, 'y'), engine::TagSet());
+    engine::writeFileInPieces(path, [&](const engine::OutputSink &sink) { r.writeViewLines(sink); });
+    EXPECT_EQ(slurp(), r.viewLines());
+    // A failure while the pieces are made leaves the old file as it was.
+    EXPECT_THROW(engine::writeFileInPieces(path,
+                                           [&](const engine::OutputSink &sink) {
+                                               sink("half");
+                                               throw common::FileError("stop");
+                                           }),
+                 common::FileError);
+    EXPECT_EQ(slurp(), r.viewLines());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    try {
+        engine::writeFileInPieces((dir / "missing" / "s.htm").string(), [](const engine::OutputSink &) {});
+        ADD_FAILURE() << "no error";
+    } catch (const common::FileError &e) {
+        EXPECT_NE(std::string(e.what()).find("を作成できません"), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

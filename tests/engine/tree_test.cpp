@@ -115,7 +115,10 @@ TEST(Tree, PassLinesTheirBytesAndTheWalkGiveOneTreeOnRandomPages)
             page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
         }
         auto r = std::make_shared<const engine::StructureResult>(engine::structure(page, engine::TagSet()));
-        const auto fromLines = shape(engine::IndentTree::build(r));
+        const auto tree = engine::IndentTree::build(r);
+        const auto fromLines = shape(tree);
+        for (engine::IndentTree::Node n = 0; n < static_cast<engine::IndentTree::Node>(tree.size()); ++n)
+            ASSERT_EQ(tree.textLength(n), tree.text(n).size());
         ASSERT_EQ(fromLines, shape(engine::IndentTree::build(r->output()))) << page;
         const engine::TreeWalk walk = engine::walkTree(*r);
         std::vector<std::string> walked;
