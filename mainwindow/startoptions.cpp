@@ -22,7 +22,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
         } else if (a == QLatin1String("--quit-after-load")) {
             o.quitAfterLoad = true;
         } else if (a == QLatin1String("--open") && hasValue) {
-            o.openFile = arguments[++i];
+            // Taken from the start folder: the window moves to its stored folder.
+            o.openFile = QFileInfo(arguments[++i]).absoluteFilePath();
         } else if (a == QLatin1String("--tab") && hasValue) {
             bool isNumber = false;
             o.tab = arguments[++i].toInt(&isNumber);
