@@ -27,8 +27,9 @@ StartOptions parseStartOptions(const QStringList &arguments)
         } else if (a == QLatin1String("--add-tag") && hasValue) {
             o.addTag = arguments[++i];
         } else if (a == QLatin1String("--open") && hasValue) {
+            // Taken from the start folder: the window moves to its stored folder.
             if (o.openFile.isEmpty())
-                o.openFile = arguments[i + 1];
+                o.openFile = QFileInfo(arguments[i + 1]).absoluteFilePath();
             ++i;
         } else if (a == QLatin1String("--tab") && hasValue) {
             bool isNumber = false;
@@ -39,7 +40,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
             o.error = a + QStringLiteral(" needs a value");
         } else if (!a.startsWith(QLatin1String("--"))) {
             if (o.openFile.isEmpty())
-                o.openFile = a; // the plain path of "open with"
+                o.openFile = QFileInfo(a).absoluteFilePath(); // the plain path of "open with"
         } else {
             o.error = QStringLiteral("unknown option ") + a;
         }

@@ -42,7 +42,8 @@ struct StartOptions {
 
 extern const char *const kStartUsage;
 
-// `arguments`: the program's arguments after its name.
+// `arguments`: the program's arguments after its name. A relative FILE is
+// taken from the current folder at the time of the call.
 StartOptions parseStartOptions(const QStringList &arguments);
 
 // Carries out the options on a shown window. Returns false when the page

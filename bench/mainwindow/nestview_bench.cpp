@@ -88,6 +88,17 @@ void benchFile(TZezoravaZadaForm &w, const QString &folder, const std::string &n
                 ok ? "shown" : "FAILED", seconds, w.ShowResultListModel->lineCount(), w.TreeIndent1->nodeCount(),
                 static_cast<double>(QFileInfo(folder + QStringLiteral("/runlog.log")).size()) / (1 << 20),
                 peakAtTree, filled, static_cast<long long>(longestPause), peakMegabytes());
+    clock.restart();
+    w.ExpandBtnClick();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    const double expanded = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    clock.restart();
+    w.CollapseBtnClick();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("              expand all %.2f s, collapse all %.2f s\n", expanded,
+                static_cast<double>(clock.nsecsElapsed()) / 1e9);
     std::fflush(stdout);
     QFile::remove(folder + QStringLiteral("/runlog.log"));
 }
@@ -156,6 +167,14 @@ void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
     QApplication::processEvents();
     std::printf("  find the last node from the top: %.2f s%s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9,
                 found ? "" : " (not found)");
+    // For comparison: the view's own collapseAll() after another expand all.
+    w.ExpandBtnClick();
+    QApplication::processEvents();
+    clock.restart();
+    w.TreeIndent1->collapseAll();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  (QTreeView::collapseAll: %.2f s)\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
     std::printf("  peak %.0f MB\n", peakMegabytes());
 }
 

@@ -32,7 +32,8 @@ TEST(StartOptions, PlainPathAndOptions)
     };
     for (const Case &c : cases) {
         const StartOptions o = parseStartOptions(c.args);
-        EXPECT_EQ(o.openFile, c.file) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(o.openFile, c.file.isEmpty() ? c.file : QFileInfo(c.file).absoluteFilePath())
+            << c.args.join(u' ').toStdString();
         EXPECT_EQ(o.tab, c.tab) << c.args.join(u' ').toStdString();
         EXPECT_EQ(o.expand, c.expand) << c.args.join(u' ').toStdString();
     }

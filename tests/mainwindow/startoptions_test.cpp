@@ -27,7 +27,7 @@ TEST(StartOptions, Parsing)
     for (const Case &c : cases)
         EXPECT_EQ(parseStartOptions(c.args).error, QString::fromUtf8(c.error)) << c.args.join(u' ').toStdString();
     const StartOptions o = parseStartOptions({"--open", "a b.htm", "--tab", "3", "--quit-after-load"});
-    EXPECT_EQ(o.openFile, QStringLiteral("a b.htm"));
+    EXPECT_EQ(o.openFile, QDir::current().absoluteFilePath(QStringLiteral("a b.htm")));
     EXPECT_EQ(o.tab, 3);
     EXPECT_TRUE(o.quitAfterLoad);
     EXPECT_FALSE(o.expand);
@@ -46,6 +46,7 @@ TEST_F(WindowTest, QuitAfterLoadEndsTheProgramWithTheLoadsOutcome)
     };
     const Case cases[] = {
         {{"--open", docs() + "/page.htm", "--quit-after-load"}, 0, ""},
+        {{"--open", "page.htm", "--quit-after-load"}, 0, ""}, // from the start folder
         {{"--open", docs() + "/binary.htm", "--quit-after-load"}, 2, "はテキストファイルではないのでは？"},
         {{"--open", docs() + "/missing.htm", "--quit-after-load"}, 2, "は開けません"},
         {{"--quit-after-load"}, 2, "usage: nestview"},
