@@ -67,7 +67,9 @@ TEST_F(WindowTest, DISABLED_ExcludedTagListOnAFullDiskKeepsTheOldList)
     failures.clear();
     w.AddIgnoreTagClick();
     QTest::keyClicks(w.AddTag, QStringLiteral("ab"));
-    ASSERT_EQ(failures.size(), 2u); // the list is saved at every key
+    EXPECT_TRUE(failures.empty()); // keys that change nothing write nothing
+    QTest::keyClick(w.AddTag, Qt::Key_Return);
+    ASSERT_EQ(failures.size(), 1u); // the entry added is saved
     EXPECT_EQ(failures[0].text, QStringLiteral("ディスクがいっぱいです."));
     EXPECT_EQ(readFile(list), "BR\r\nIMG\r\n");
     std::size_t entries = 0;
