@@ -12,7 +12,7 @@ packages=(
   libuchardet-dev ccache
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth imagemagick
-  lintian desktop-file-utils
+  lintian desktop-file-utils appstream
   fp-utils-3.2.2 xchm xdg-utils
 )
 
