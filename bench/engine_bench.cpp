@@ -2,6 +2,8 @@
 // on a page given on the command line (see make_page.sh).
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
     const double mb = static_cast<double>(text.size()) / 1e6;
 
     std::size_t outSize = 0;
-    const double plain = bestSeconds(5, [&] { outSize = engine::structureText(text, excluded).size(); });
+    const double plain = bestSeconds(5, [&] { outSize = engine::structure(text, excluded).outputLength(); });
     std::printf("input %.1f MB, output %.1f MB\n", mb, static_cast<double>(outSize) / 1e6);
     std::printf("pass without trace:  %8.1f ms  %8.1f MB/s\n", plain * 1e3, mb / plain);
 
@@ -54,15 +56,33 @@ int main(int argc, char **argv)
         engine::structure(text, excluded, &w);
         w.finish();
     });
+    const std::size_t traceBytes = std::filesystem::file_size(log);
     std::printf("pass with trace:     %8.1f ms  %8.1f MB/s  (trace %.1f MB)\n", traced * 1e3, mb / traced,
-                static_cast<double>(std::filesystem::file_size(log)) / 1e6);
+                static_cast<double>(traceBytes) / 1e6);
     std::filesystem::remove(log);
+    // A plain write of as many bytes to the same folder, in 1 MB pieces,
+    // as the trace writer does: what the trace's bytes cost by themselves.
+    const std::string plainPath = traceDir + "/engine_bench_plain.out";
+    const std::string piece(1 << 20, 'x');
+    const double written = bestSeconds(3, [&] {
+        std::filesystem::remove(plainPath);
+        const int fd = ::open(plainPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        for (std::size_t left = traceBytes; left > 0;) {
+            const std::size_t n = std::min(left, piece.size());
+            if (::write(fd, piece.data(), n) != static_cast<ssize_t>(n))
+                break;
+            left -= n;
+        }
+        ::close(fd);
+    });
+    std::filesystem::remove(plainPath);
+    std::printf("plain write of the trace's bytes: %8.1f ms; pass with trace / (pass + plain write) = %.2f, "
+                "/ plain write = %.2f\n",
+                written * 1e3, traced / (plain + written), traced / written);
 
-    engine::StructureResult r = engine::structure(text, excluded);
-    const auto lines = r.lines;
-    auto shared = std::make_shared<const std::string>(std::move(r.output));
+    auto shared = std::make_shared<const engine::StructureResult>(engine::structure(text, excluded));
     std::size_t nodes = 0;
-    const double tree = bestSeconds(3, [&] { nodes = engine::IndentTree::build(shared, lines).size(); });
+    const double tree = bestSeconds(3, [&] { nodes = engine::IndentTree::build(shared).size(); });
     std::printf("tree build:          %8.1f ms  (%zu nodes)\n", tree * 1e3, nodes);
     return 0;
 }

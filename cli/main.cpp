@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +20,11 @@
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
 #include "engine/indenttree.h"
+#include "engine/outputfile.h"
 #include "engine/paircheck.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
+#include "engine/document.h"
 #include "engine/textfile.h"
 #include "engine/tracewriter.h"
 #include "nkf32/nkf32.h"
@@ -56,13 +60,21 @@ const char *const kUsage =
     "                        before structuring, as the main window's switch\n"
     "                        \"Shift-JISに変換して処理\" does\n"
     "  --utf8                write text as UTF-8 for terminals (default: the Shift-JIS bytes)\n"
-    "  -o OUT                with save: write the structured source to OUT\n"
+    "  -o OUT                with save: write the structured source to OUT (a link is\n"
+    "                        followed; a device or FIFO is written in place; a regular\n"
+    "                        file is replaced atomically, keeping its mode and owner)\n"
     "  -h, --help            this text\n"
     "\n"
-    "FILE is loaded as the main window loads a document (text check, line breaks made\n"
-    "CR LF, cut at the first NUL; with --sjis then converted); check reads its file as\n"
-    "pairscan does; detect reads the file's bytes as they are.\n"
+    "FILE is loaded as the main window loads a document (text check, cut at the first\n"
+    "NUL, with --sjis converted, then line breaks made CR LF); check reads its file as\n"
+    "pairscan does (up to its first NUL); detect judges the file's bytes as they are\n"
+    "(the first 16 MB of a larger input). Every input is read once, so pipes, FIFOs\n"
+    "and /dev/stdin work as files do.\n"
     "Exit status: 0 done, 1 check found marks, 2 error.\n";
+
+const char *const kCannotConvertText = "文字コードを変換できません";
+// detect judges no more than this much of an input.
+constexpr std::size_t kDetectBytes = std::size_t(16) << 20;
 
 struct Options {
     std::string command;
@@ -139,39 +151,33 @@ std::optional<std::string> ignorePath(const Options &o)
     return std::nullopt;
 }
 
-// The converting load's last step: the loaded text through nkf32 into
-// Shift-JIS, line breaks as the converter leaves them (nkf::convert keeps
-// the whole result). A refused option gives an empty text.
-std::string convertToSjis(int optionResult, const std::string &text)
-{
-    std::string out;
-    if (optionResult == 0 && !nkf::convert(text, out))
-        throw Failure("文字コードを変換できません");
-    return out;
-}
-
-// Loads a document as the main window does: text check, then the whole
-// file, converted to Shift-JIS with --sjis.
+// Loads a document as the main window does (engine/document.h), converted
+// to Shift-JIS through nkf32 with --sjis.
 std::string loadDocument(const std::string &path, bool sjis)
 {
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
+    engine::LoadRequest request;
+    request.conversion = sjis ? &toSjis : nullptr;
+    engine::LoadedDocument doc = engine::loadDocument(path, request);
     const std::string name = common::fileNameOf(path);
-    const engine::TextCheck check = engine::checkTextFile(path);
-    switch (check.verdict) {
-    case engine::TextVerdict::Text:
-        break;
-    case engine::TextVerdict::NotText:
+    switch (doc.outcome) {
+    case engine::LoadOutcome::Loaded:
+        return std::move(doc.text);
+    case engine::LoadOutcome::NotText:
         throw Failure(engine::notTextText(name));
-    case engine::TextVerdict::EndOfFile:
+    case engine::LoadOutcome::EndOfFile:
         throw Failure(engine::kReadPastEndText);
-    case engine::TextVerdict::CannotOpen:
+    case engine::LoadOutcome::CannotOpen:
+        if (doc.errorNumber == EISDIR)
+            throw Failure(common::isFolderText(path));
         throw Failure(engine::heldByOtherText(name));
-    case engine::TextVerdict::ReadError:
-        throw Failure(common::systemErrorText(check.errorNumber));
+    case engine::LoadOutcome::ReadError:
+    case engine::LoadOutcome::TooLarge:
+        throw Failure(doc.message);
+    case engine::LoadOutcome::ConversionFailed:
+        throw Failure(kCannotConvertText);
     }
-    if (!sjis)
-        return engine::loadTextFile(path);
-    const int rc = SetNkfOption("-s"); // before the file is read, as the window does
-    return convertToSjis(rc, engine::loadTextFile(path));
+    throw Failure(kCannotConvertText);
 }
 
 // A lead byte held back from the last piece, so that a two-byte character
@@ -191,7 +197,7 @@ void writeOut(const Options &o, std::string_view bytes)
         std::size_t i = 0, complete = 0;
         while (i < bytes.size()) {
             const auto c = static_cast<unsigned char>(bytes[i]);
-            i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+            i += common::isCp932Lead(c) ? 2 : 1;
             if (i <= bytes.size())
                 complete = i;
         }
@@ -235,19 +241,40 @@ auto withTrace(const Options &o, Pass &&pass)
     return result;
 }
 
-std::vector<std::string_view> viewLines(const engine::StructureResult &r)
+// The tree written depth first, one node a line, from its placement alone:
+// every top-level node's subtree is the run of nodes that follows it up to
+// the next node of depth 0, in the order of the lines.
+void writeTree(const Options &o, const engine::IndentedText &text)
 {
-    std::vector<std::string_view> v;
-    v.reserve(r.lines.size());
-    for (const auto &l : r.lines)
-        if (l.length != 0)
-            v.push_back(l.in(r.output));
-    return v;
+    const engine::TreeWalk walk = engine::walkTree(text);
+    engine::PieceWriter out([&](std::string_view piece) { writeOut(o, piece); });
+    std::string line;
+    const std::size_t count = walk.depth.size();
+    for (const std::uint32_t top : walk.topOrder) {
+        std::size_t row = text.viewLine(top);
+        for (std::size_t n = top; n < count && (n == top || walk.depth[n] != 0); ++n, ++row) {
+            while (text.line(row).size() == 0)
+                ++row;
+            line.clear();
+            line += std::to_string(walk.depth[n]);
+            line += '\t';
+            const engine::NodeText t = engine::nodeTextOf(text, row);
+            if (t.blank)
+                line += ' ';
+            line += text.content(row).substr(t.from, t.length);
+            line += '\n';
+            out.put(line);
+        }
+    }
+    out.flush();
 }
 
 int run(const Options &o)
 {
     if (o.command == "version-info") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.file, ec))
+            throw Failure(common::isFolderText(o.file));
         if (!std::ifstream(o.file, std::ios::binary))
             throw Failure(common::cannotOpenText(o.file));
         // The texts come as UTF-8; like every other output they are written
@@ -263,45 +290,77 @@ int run(const Options &o)
         return 0;
     }
     if (o.command == "check") {
-        const std::string bytes = common::readWholeFile(o.file);
+        // The file is mapped and the report streamed: an indented text of
+        // deep pages can be far larger than memory. pairscan's reading: the
+        // text ends at its first NUL.
+        common::ReadLimits limits;
+        limits.stopAtNul = true;
+        const common::FileBytes file(o.file, limits);
+        const std::string_view bytes = file.view();
         const auto refs = engine::splitLines(bytes);
-        std::vector<std::string_view> lines;
-        lines.reserve(refs.size());
-        for (const auto &l : refs)
-            lines.push_back(l.in(bytes));
         std::vector<std::string> excluded;
         if (const auto path = ignorePath(o))
             excluded = engine::readIgnoreFileLines(*path);
-        const auto marks = engine::checkPairs(lines, excluded);
+        std::vector<std::uint8_t> marks;
+        {
+            std::vector<engine::FirstTag> tags(refs.size());
+            for (std::size_t i = 0; i < refs.size(); ++i)
+                tags[i] = engine::FirstTagFinder(refs[i].in(bytes));
+            marks = engine::checkPairTags(tags, excluded);
+        }
         const std::string noClosing = common::utf8ToSjis(engine::kNoClosingText);
         const std::string noOpening = common::utf8ToSjis(engine::kNoOpeningText);
-        std::string out;
-        out.reserve(bytes.size() + lines.size() * 16);
+        engine::PieceWriter out([&](std::string_view piece) { writeOut(o, piece); });
+        std::string head;
         bool marked = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            out += std::to_string(i + 1);
-            out += '\t';
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            head = std::to_string(i + 1);
+            head += '\t';
             if (marks[i] & engine::kNoClosing)
-                out += noClosing;
-            out += '\t';
+                head += noClosing;
+            head += '\t';
             if (marks[i] & engine::kNoOpening)
-                out += noOpening;
-            out += '\t';
-            out += lines[i];
-            out += '\n';
+                head += noOpening;
+            head += '\t';
+            out.put(head);
+            out.put(refs[i].in(bytes));
+            out.put("\n");
             marked = marked || marks[i] != 0;
         }
-        writeOut(o, out);
+        out.flush();
         return marked ? 1 : 0;
     }
 
     if (o.command == "detect") {
-        const std::string bytes = common::readWholeFile(o.file);
+        // A large input is judged by its start.
+        common::ReadLimits limits;
+        limits.maxBytes = kDetectBytes;
+        std::string bytes;
+        {
+            const int fd = ::open(o.file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                throw Failure(common::cannotOpenText(o.file));
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                throw Failure(common::isFolderText(o.file));
+            }
+            try {
+                bytes.resize(std::min<std::size_t>(65536, kDetectBytes));
+                bytes.resize(common::readRemaining(fd, bytes, 0, limits, o.file));
+            } catch (const common::TooLargeError &) {
+                // bytes holds the input's start, all that is judged
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            ::close(fd);
+        }
         writeOut(o, std::string(NkfDetect(bytes.data(), bytes.size())) + "\n");
         return 0;
     }
 
-    const std::string text = loadDocument(o.file, o.sjis);
+    std::string text = loadDocument(o.file, o.sjis);
     if (o.command == "structure") {
         // Streamed: the indented text can be many times longer than the page.
         const engine::TagSet excluded = excludedTags(o);
@@ -311,28 +370,21 @@ int run(const Options &o)
         return 0;
     }
     const engine::TagSet excluded = excludedTags(o);
-    engine::StructureResult result =
+    const engine::StructureResult result =
         withTrace(o, [&](engine::PassObserver *observer) { return engine::structure(text, excluded, observer); });
+    std::string().swap(text); // the lines hold all that is written from here on
+    const engine::OutputSink toStdout = [&](std::string_view piece) { writeOut(o, piece); };
     if (o.command == "lines") {
-        writeOut(o, engine::joinCrLf(viewLines(result)));
+        result.writeViewLines(toStdout);
     } else if (o.command == "tree") {
-        auto shared = std::make_shared<const std::string>(std::move(result.output));
-        const auto tree = engine::IndentTree::build(shared, result.lines);
-        std::string out;
-        out.reserve(shared->size() + tree.size() * 4);
-        tree.forEachDepthFirst([&](engine::IndentTree::Node n, std::size_t depth) {
-            out += std::to_string(depth);
-            out += '\t';
-            out += tree.text(n);
-            out += '\n';
-        });
-        writeOut(o, out);
+        writeTree(o, result);
     } else if (o.command == "save") {
-        const std::string bytes = engine::structuredSource(viewLines(result));
         if (o.out)
-            common::writeFileAtomic(*o.out, bytes);
+            engine::writeFileInPieces(*o.out, [&](const engine::OutputSink &sink) {
+                engine::writeStructuredSource(result, sink);
+            });
         else
-            writeOut(o, bytes);
+            engine::writeStructuredSource(result, toStdout);
     }
     return 0;
 }
@@ -359,6 +411,9 @@ int main(int argc, char **argv)
         const int rc = run(o);
         flushOut(o);
         return rc;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "nestcli: メモリが足りません（%s は大きすぎて処理できません）\n", o.file.c_str());
+        return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "nestcli: %s\n", e.what());
         return 2;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lines.h"
+#include "indented.h"
 
 namespace engine {
 
@@ -19,10 +19,11 @@ public:
 
     IndentTree() = default;
 
-    // Rebuilds from the lines of `text` (empty lines are skipped). The tree
-    // shares `text`, so node texts stay valid as long as the tree lives.
-    static IndentTree build(std::shared_ptr<const std::string> text, const std::vector<LineRef> &lines);
-    static IndentTree build(std::string text);
+    // Rebuilds from the lines of `text` (empty lines are skipped): node n is
+    // the text's n-th non-empty line. The tree shares `text`.
+    static IndentTree build(std::shared_ptr<const IndentedText> text);
+    // From a text of lines (split at CR LF, CR, LF).
+    static IndentTree build(std::string_view text);
 
     std::size_t size() const { return parent_.size(); }
     bool empty() const { return parent_.empty(); }
@@ -38,7 +39,9 @@ public:
     std::size_t row(Node n) const { return row_[static_cast<std::size_t>(n)]; }
     // The node text: the whole line at level 0, else the bytes from the
     // line's last leading blank on, at most 200 of them.
-    std::string_view text(Node n) const { return texts_[static_cast<std::size_t>(n)].in(*source_); }
+    std::string text(Node n) const;
+    // The same appended to `out` (no allocation of its own).
+    void appendText(Node n, std::string &out) const;
     // Depth below the top level (0 for a top-level node).
     std::size_t depth(Node n) const;
 
@@ -61,15 +64,30 @@ public:
 private:
     static std::size_t slot(Node n) { return static_cast<std::size_t>(n + 1); } // root at 0
 
-    std::shared_ptr<const std::string> source_;
-    std::vector<LineRef> texts_;
+    std::shared_ptr<const IndentedText> source_;
     std::vector<Node> parent_;
     std::vector<std::uint32_t> row_;
     std::vector<std::uint32_t> childStart_{0, 0}; // per slot, plus one end marker
     std::vector<Node> children_;
 };
 
-// Node text of one indented line (see IndentTree::text), as a sub-range.
-LineRef nodeTextOf(std::string_view text, const LineRef &line);
+// Where a line's node text lies: a blank in front when the last leading
+// blank is one the pass put there, then `length` content bytes from `from`.
+struct NodeText {
+    bool blank = false;
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
+NodeText nodeTextOf(const IndentedText &text, std::size_t line);
+
+// How the tree places each line, in one walk, without building it:
+// f(depth) for every non-empty line in line order, and the order of the
+// top-level subtrees (each a run of consecutive nodes) in the tree. For a
+// tree written out depth first (nestcli tree).
+struct TreeWalk {
+    std::vector<std::uint32_t> depth;      // per node
+    std::vector<std::uint32_t> topOrder;   // the top-level nodes in tree order
+};
+TreeWalk walkTree(const IndentedText &text);
 
 } // namespace engine

@@ -38,6 +38,14 @@ namespace {
 
 constexpr std::int32_t kSlotMax = 100;
 
+// An opening head that ends with "/" (as in <br/>) closes its own element:
+// it needs no partner.
+bool closesItself(std::string_view head)
+{
+    const char second = head[1];
+    return second != '/' && second != '!' && second != '?' && head.back() == '/';
+}
+
 bool isExcluded(const std::vector<std::string> &excluded, std::string_view name)
 {
     return std::find(excluded.begin(), excluded.end(), name) != excluded.end();
@@ -47,12 +55,19 @@ bool isExcluded(const std::vector<std::string> &excluded, std::string_view name)
 
 std::vector<std::uint8_t> checkPairs(const std::vector<std::string_view> &lines, const std::vector<std::string> &excluded)
 {
-    const std::size_t n = lines.size();
-    std::vector<std::uint8_t> marks(n, kNoMark);
-    std::vector<FirstTag> tags(n);
-    for (std::size_t i = 0; i < n; ++i)
+    std::vector<FirstTag> tags(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
         tags[i] = FirstTagFinder(lines[i]);
-    auto examined = [&](const FirstTag &t) { return t.head.size() >= 2 && t.blanks < kIndentSlots; };
+    return checkPairTags(tags, excluded);
+}
+
+std::vector<std::uint8_t> checkPairTags(const std::vector<FirstTag> &tags, const std::vector<std::string> &excluded)
+{
+    const std::size_t n = tags.size();
+    std::vector<std::uint8_t> marks(n, kNoMark);
+    auto examined = [&](const FirstTag &t) {
+        return t.head.size() >= 2 && t.blanks < kIndentSlots && !closesItself(t.head);
+    };
 
     std::array<std::string, kIndentSlots> slots;
 

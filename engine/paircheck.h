@@ -33,7 +33,13 @@ inline constexpr std::string_view kNoOpeningText = "親は？";
 // Runs the forward and the backward pass over the lines and gives each
 // line's marks (a combination of PairMark bits). `excluded` is tried in list
 // order; entries are compared byte for byte. Lines whose blank count has no
-// slot (889 or more) are passed over like lines without a tag.
+// slot (889 or more), and lines whose tag closes itself (an opening head
+// ending with "/", as <br/ of <br/>), are passed over like lines without a
+// tag.
 std::vector<std::uint8_t> checkPairs(const std::vector<std::string_view> &lines, const std::vector<std::string> &excluded);
+
+// The same from each line's first tag (FirstTagFinder's result), for
+// callers that hold the lines in another form.
+std::vector<std::uint8_t> checkPairTags(const std::vector<FirstTag> &tags, const std::vector<std::string> &excluded);
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "indented.h"
 #include "lines.h"
 
 namespace engine {
@@ -62,29 +63,32 @@ class PassObserver {
 public:
     virtual ~PassObserver() = default;
     virtual void traced(std::size_t outputLength, std::size_t position) = 0;
+    // A run of `count` positions copied one byte each: the output length
+    // after the first is `firstOutputLength`, and both numbers go up by one
+    // from position to position. One call instead of `count`.
+    virtual void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            traced(firstOutputLength + k, firstPosition + k);
+    }
 };
 
-struct StructureResult {
-    std::string output;          // the indented text, lines separated by CR LF
-    std::vector<LineRef> lines;  // the output split at its line breaks
+// The indented text as lines of (indentation, content); see IndentedText.
+struct StructureResult : IndentedText {
     std::size_t tracedPositions = 0;
-
-    std::string_view line(std::size_t i) const { return lines[i].in(output); }
-    // The indented-lines view: the lines without the empty ones.
-    std::vector<LineRef> viewLines() const;
 };
 
 // Runs the pass over `text` (positions 1..N). With no observer the pass
 // does no per-byte bookkeeping at all.
 StructureResult structure(std::string_view text, const TagSet &excluded, PassObserver *observer = nullptr);
 
-// Just the indented text.
+// Just the indented text's bytes (tests and small texts).
 std::string structureText(std::string_view text, const TagSet &excluded, PassObserver *observer = nullptr);
 
-// The indented text handed to `sink` in pieces of about a megabyte as the
-// pass goes, so that a long output is never held whole. Returns the number
-// of traced positions.
-using OutputSink = std::function<void(std::string_view)>;
+// The indented text's bytes handed to `sink` in pieces of about a megabyte
+// as the pass goes: neither the text nor its lines are ever held whole, so
+// the memory stays that of the page however deep it nests. Returns the
+// number of traced positions.
 std::size_t structureTo(std::string_view text, const TagSet &excluded, const OutputSink &sink,
                         PassObserver *observer = nullptr);
 

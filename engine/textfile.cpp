@@ -1,22 +1,16 @@
 #include "textfile.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/fileio.h"
 #include "common/hugepages.h"
+#include "common/sjiscodec.h"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t kCheckBytes = 129;
-
-constexpr bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 } // namespace
 
 TextVerdict checkTextBytes(std::string_view firstBytes)
@@ -30,39 +24,6 @@ TextVerdict checkTextBytes(std::string_view firstBytes)
             return TextVerdict::NotText;
     }
     return n == kCheckBytes ? TextVerdict::NotText : TextVerdict::EndOfFile;
-}
-
-TextCheck checkTextFile(const std::string &path)
-{
-    TextCheck r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        r.verdict = TextVerdict::CannotOpen;
-        r.errorNumber = errno;
-        return r;
-    }
-    char buf[kCheckBytes];
-    std::size_t got = 0;
-    // Read until a decision or 129 bytes; short reads are read on.
-    for (;;) {
-        const ssize_t k = ::read(fd, buf + got, kCheckBytes - got);
-        if (k < 0) {
-            if (errno == EINTR)
-                continue;
-            r.verdict = errno == EISDIR ? TextVerdict::CannotOpen : TextVerdict::ReadError;
-            r.errorNumber = errno;
-            ::close(fd);
-            return r;
-        }
-        const TextVerdict v = checkTextBytes(std::string_view(buf, got + static_cast<std::size_t>(k)));
-        got += static_cast<std::size_t>(k);
-        if (v != TextVerdict::EndOfFile || k == 0 || got == kCheckBytes) {
-            r.verdict = v;
-            break;
-        }
-    }
-    ::close(fd);
-    return r;
 }
 
 std::string heldByOtherText(std::string_view fileName)
@@ -85,7 +46,7 @@ namespace {
 bool takenBySecondByte(const unsigned char *begin, const unsigned char *at)
 {
     std::size_t run = 0;
-    while (at > begin && isLeadByte(at[-1])) {
+    while (at > begin && common::isCp932Lead(at[-1])) {
         --at;
         ++run;
     }
@@ -95,6 +56,11 @@ bool takenBySecondByte(const unsigned char *begin, const unsigned char *at)
 } // namespace
 
 std::string normalizeLineBreaks(std::string_view bytes)
+{
+    return normalizeLineBreaks(bytes, {});
+}
+
+std::string normalizeLineBreaks(std::string_view bytes, const std::function<void(std::size_t)> &consumed)
 {
     if (const void *nul = std::memchr(bytes.data(), '\0', bytes.size()))
         bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - bytes.data()));
@@ -112,6 +78,8 @@ std::string normalizeLineBreaks(std::string_view bytes)
     // Line breaks are found with memchr; the bytes between them are copied
     // in one piece.
     const unsigned char *p = begin;
+    const unsigned char *reported = begin;
+    constexpr std::size_t kReportEvery = std::size_t(1) << 20;
     const unsigned char *cr = find(begin, '\r');
     const unsigned char *lf = find(begin, '\n');
     while (cr != end || lf != end) {
@@ -126,6 +94,10 @@ std::string normalizeLineBreaks(std::string_view bytes)
             next = brk + ((*brk == '\r' && brk + 1 < end && brk[1] == '\n') ? 2 : 1);
         }
         p = next;
+        if (consumed && static_cast<std::size_t>(p - reported) >= kReportEvery) {
+            reported = p;
+            consumed(static_cast<std::size_t>(p - begin));
+        }
         if (cr < p)
             cr = find(p, '\r');
         if (lf < p)
@@ -137,7 +109,9 @@ std::string normalizeLineBreaks(std::string_view bytes)
 
 std::string loadTextFile(const std::string &path)
 {
-    const common::FileBytes file(path);
+    common::ReadLimits limits;
+    limits.stopAtNul = true;
+    const common::FileBytes file(path, limits);
     return normalizeLineBreaks(file.view());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Loading a document: the text check on its first bytes, and reading a file
-// as a text control holds it (line breaks made CR LF, cut at the first NUL).
+// The text check on a document's first bytes, and the text as a text
+// control holds it (line breaks made CR LF, cut at the first NUL).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,19 +10,11 @@ namespace engine {
 enum class TextVerdict {
     Text,        // "<", CR or LF met within the first 129 bytes
     NotText,     // a byte 0x00-0x08 first, or 129 bytes without a decision
-    EndOfFile,   // the file ended before a decision (an empty file too)
-    CannotOpen,  // the file could not be opened for the check
-    ReadError,   // a read failed; errorNumber tells why
+    EndOfFile,   // the bytes ended before a decision (an empty file too)
 };
 
-struct TextCheck {
-    TextVerdict verdict = TextVerdict::NotText;
-    int errorNumber = 0;
-};
-
-// Looks at no more than the first 129 bytes of the file.
-TextCheck checkTextFile(const std::string &path);
-// The same decision over bytes already in memory.
+// The text check over a file's first bytes (no more than 129 are looked
+// at). Loading a whole document: engine/document.h.
 TextVerdict checkTextBytes(std::string_view firstBytes);
 
 // The messages of the text check, as the user sees them (UTF-8).
@@ -35,9 +28,14 @@ inline constexpr const char *kReadPastEndText = "ファイルの末尾以降を�
 // its first NUL. A Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC) takes the byte
 // after it along, so a second byte is never taken for a break.
 std::string normalizeLineBreaks(std::string_view bytes);
+// The same, telling `consumed` after every megabyte or so how many input bytes are
+// done with (never looked at again but for a few bytes before a break), so
+// that a caller can release them while the text is being made.
+std::string normalizeLineBreaks(std::string_view bytes, const std::function<void(std::size_t)> &consumed);
 
-// Reads the whole file and normalizes it; throws common::FileError with
-// "ファイル <path> は開けません" when it cannot be opened.
+// Reads the whole file (up to its first NUL) and normalizes it, without the
+// text check; throws common::FileError with "ファイル <path> は開けません"
+// when it cannot be opened.
 std::string loadTextFile(const std::string &path);
 
 } // namespace engine

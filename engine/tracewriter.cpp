@@ -10,10 +10,6 @@
 
 namespace engine {
 
-namespace {
-constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kLineMax = 5 + 20 + 3 + 20 + 2;
-} // namespace
 
 TraceWriter::TraceWriter(std::string path) : path_(std::move(path)), buffer_(new char[kBufferSize]) {}
 
@@ -54,20 +50,71 @@ void TraceWriter::flush()
     }
 }
 
+void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
+{
+    char *p = line_;
+    std::memcpy(p, "cntm=", 5);
+    p = std::to_chars(p + 5, p + 25, outputLength).ptr;
+    cntmEnd_ = static_cast<std::size_t>(p - line_) - 1;
+    std::memcpy(p, " i=", 3);
+    posStart_ = static_cast<std::size_t>(p - line_) + 3;
+    p = std::to_chars(p + 3, p + 23, position).ptr;
+    posEnd_ = static_cast<std::size_t>(p - line_) - 1;
+    p[0] = '\r';
+    p[1] = '\n';
+    lineLength_ = static_cast<std::size_t>(p + 2 - line_);
+    cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
+    posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
+}
+
+// A line that needs more than its last digits changed: a carry, a jump, or
+// a number that gains a digit (then it is written afresh).
+void TraceWriter::step(std::size_t outputLength, std::size_t position, bool follows)
+{
+    if (follows) {
+        line_[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
+        line_[posEnd_] = static_cast<char>('0' + posDigit_);
+        if (addTo(cntmEnd_, 5, static_cast<unsigned>(outputLength - lastOutput_)) && addTo(posEnd_, posStart_, 1)) {
+            cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
+            posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
+            return;
+        }
+    }
+    setLine(outputLength, position);
+}
+
+// Adds a small amount to the decimal number whose digits run from
+// `firstDigit` to `lastDigit` in line_; false when it would gain a digit.
+bool TraceWriter::addTo(std::size_t lastDigit, std::size_t firstDigit, unsigned amount)
+{
+    std::size_t i = lastDigit;
+    while (amount != 0) {
+        if (i + 1 == firstDigit)
+            return false;
+        const unsigned v = static_cast<unsigned>(line_[i] - '0') + amount;
+        line_[i] = static_cast<char>('0' + v % 10);
+        amount = v / 10;
+        --i;
+    }
+    return true;
+}
+
 void TraceWriter::traced(std::size_t outputLength, std::size_t position)
 {
     if (fd_ < 0)
         open();
-    if (kBufferSize - used_ < kLineMax)
-        flush();
-    char *p = buffer_ + used_;
-    std::memcpy(p, "cntm=", 5);
-    p = std::to_chars(p + 5, p + 25, outputLength).ptr;
-    std::memcpy(p, " i=", 3);
-    p = std::to_chars(p + 3, p + 23, position).ptr;
-    p[0] = '\r';
-    p[1] = '\n';
-    used_ = static_cast<std::size_t>(p + 2 - buffer_);
+    put(outputLength, position);
+}
+
+void TraceWriter::tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (fd_ < 0)
+        open();
+    for (std::size_t k = 0; k < count; ++k) {
+        put(firstOutputLength + k, firstPosition + k);
+    }
 }
 
 void TraceWriter::finish()

@@ -12,10 +12,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
+
+#include <algorithm>
 
 #include "common/fileio.h"
 #include "common/programfiles.h"
 #include "common/qt/commonutil.h"
+#include "common/qt/find.h"
 #include "common/qt/qtext.h"
 #include "engine/ignorelist.h"
 #include "engine/paircheck.h"
@@ -27,7 +31,6 @@ constexpr int kInitialColumnWidth = 64;
 constexpr int kLoadedColumnWidths[lineanalysis::PairGridModel::kColumns] = {30, 50, 50, 520};
 constexpr int kHeadingHeight = 17;
 constexpr int kRowHeight = 15;
-constexpr int kInitialSpinMaximum = 32767;
 
 QFont japaneseFont(int pixelSize, bool bold = false)
 {
@@ -115,8 +118,9 @@ TBraketCheckerForm::TBraketCheckerForm(const QStringList &arguments, const QStri
     SpinEdit1 = new lineanalysis::SpinEditBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setGeometry(128, 420, 73, 22);
-    SpinEdit1->setRange(1, kInitialSpinMaximum);
-    SpinEdit1->setValue(1);
+    // No lines yet: the box shows 0 and moving does nothing.
+    SpinEdit1->setRange(0, 0);
+    SpinEdit1->setValue(0);
     SpinEdit1->setFont(japaneseFont(13, true));
     {
         QPalette p = SpinEdit1->palette();
@@ -132,10 +136,29 @@ TBraketCheckerForm::TBraketCheckerForm(const QStringList &arguments, const QStri
     Label2->setAutoFillBackground(true);
     paintPale(Label2, QPalette::Window);
 
+    // The count of marked lines, beside the total once a file is loaded.
+    MarkCount = new QLabel(this);
+    MarkCount->setObjectName(QStringLiteral("MarkCount"));
+    MarkCount->setGeometry(228, 421, 250, 15);
+    MarkCount->setFont(japaneseFont(15));
+    MarkCount->setAutoFillBackground(true);
+    paintPale(MarkCount, QPalette::Window);
+    MarkCount->hide();
+
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     SpecifyReadFile = PopupMenu1->addAction(QStringLiteral("指定ソース読み込み"));
     SpecifyReadFile->setObjectName(QStringLiteral("SpecifyReadFile"));
+    PopupMenu1->addSeparator();
+    NextMark = PopupMenu1->addAction(QStringLiteral("次の印の行へ"));
+    NextMark->setObjectName(QStringLiteral("NextMark"));
+    PreviousMark = PopupMenu1->addAction(QStringLiteral("前の印の行へ"));
+    PreviousMark->setObjectName(QStringLiteral("PreviousMark"));
+    // The keys are shown in the menu; the window's own shortcuts below act on them.
+    NextMark->setShortcut(QKeySequence(Qt::Key_F3));
+    PreviousMark->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    NextMark->setShortcutContext(Qt::WidgetShortcut);
+    PreviousMark->setShortcutContext(Qt::WidgetShortcut);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     OpenDialog1 = new QFileDialog(this);
@@ -152,6 +175,17 @@ TBraketCheckerForm::TBraketCheckerForm(const QStringList &arguments, const QStri
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); });
     connect(SpecifyReadFile, &QAction::triggered, this, &TBraketCheckerForm::SpecifyReadFileClick);
+    connect(NextMark, &QAction::triggered, this, &TBraketCheckerForm::NextMarkClick);
+    connect(PreviousMark, &QAction::triggered, this, &TBraketCheckerForm::PreviousMarkClick);
+
+    // Ctrl+F finds a text in the lines; F3 goes on while the find bar is
+    // open and moves between the marked lines otherwise.
+    findBar = new common::FindBar(StringGrid1, 3, false);
+    connect(findBar, &common::FindBar::found, this, [this] { SpinEdit1->setValue(gridRow()); });
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    auto *shiftF3 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [this] { F3Key(false); });
+    connect(shiftF3, &QShortcut::activated, this, [this] { F3Key(true); });
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TBraketCheckerForm::SpinEdit1Change);
     connect(StringGrid1, &lineanalysis::StringGridView::keyDown, this, &TBraketCheckerForm::StringGrid1KeyDown);
     connect(StringGrid1, &lineanalysis::StringGridView::keyPress, this, &TBraketCheckerForm::StringGrid1KeyPress);
@@ -205,13 +239,20 @@ void TBraketCheckerForm::SourceLoader(const QString &FileName)
         return;
     // Everything is read and checked before the window changes, so that a
     // failure leaves it as it was.
-    std::string bytes = common::readWholeFile(QFile::encodeName(FileName).toStdString());
+    lineanalysis::LineList loaded;
+    loaded.load(QFile::encodeName(FileName).toStdString());
+    std::vector<std::uint8_t> marks = engine::checkPairTags(loaded.firstTags(), ignorelist);
     gridModel->setContent(nullptr, {});
-    ListBox1.assign(std::move(bytes));
-    std::vector<std::uint8_t> marks = engine::checkPairs(ListBox1.views(), ignorelist);
+    ListBox1 = std::move(loaded);
     const int n = static_cast<int>(ListBox1.size());
+    markedRows_.clear();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] != engine::kNoMark)
+            markedRows_.push_back(static_cast<int>(i) + 1);
 
     Totalcount->setText(QStringLiteral("全%1 件中").arg(n));
+    MarkCount->setText(QStringLiteral(" 印のある行 %1 (F3 で次へ)").arg(markedRows_.size()));
+    MarkCount->show();
     const int currentColumn = std::max(0, StringGrid1->currentIndex().column());
     {
         // The grid is refilled below; it moves to its first row then.
@@ -222,6 +263,7 @@ void TBraketCheckerForm::SourceLoader(const QString &FileName)
     gridModel->setContent(&ListBox1, std::move(marks));
     for (int c = 0; c < lineanalysis::PairGridModel::kColumns; ++c)
         StringGrid1->setColumnWidth(c, kLoadedColumnWidths[c]);
+    fitLineNumbers();
     StringGrid1->horizontalScrollBar()->setValue(0);
     if (n > 0)
         StringGrid1->setCurrentIndex(gridModel->index(0, currentColumn));
@@ -289,4 +331,51 @@ void TBraketCheckerForm::StringGrid1KeyPress()
 void TBraketCheckerForm::StringGrid1MouseUp()
 {
     followGrid();
+}
+
+void TBraketCheckerForm::fitLineNumbers()
+{
+    // The last line has the longest number; any number of that many digits
+    // must fit, whatever the font's widest digit.
+    const int n = gridModel->loaded() ? gridModel->rowCount() : 0;
+    if (n == 0)
+        return;
+    const QModelIndex last = gridModel->index(n - 1, 0);
+    const QString text = gridModel->data(last, Qt::DisplayRole).toString();
+    const QFontMetrics metrics(StringGrid1->font());
+    const int padding = StringGrid1->cellWidthHint(last) - metrics.horizontalAdvance(text);
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(text.size(), QLatin1Char(digit))));
+    StringGrid1->setColumnWidth(0, std::max(kLoadedColumnWidths[0], widest + padding));
+}
+
+void TBraketCheckerForm::goToRow(int row)
+{
+    moveGridTo(row);
+    SpinEdit1->setValue(gridRow());
+}
+
+void TBraketCheckerForm::NextMarkClick()
+{
+    if (markedRows_.empty())
+        return;
+    const auto after = std::upper_bound(markedRows_.begin(), markedRows_.end(), gridRow());
+    goToRow(after == markedRows_.end() ? markedRows_.front() : *after);
+}
+
+void TBraketCheckerForm::PreviousMarkClick()
+{
+    if (markedRows_.empty())
+        return;
+    const auto at = std::lower_bound(markedRows_.begin(), markedRows_.end(), gridRow());
+    goToRow(at == markedRows_.begin() ? markedRows_.back() : *(at - 1));
+}
+
+void TBraketCheckerForm::F3Key(bool back)
+{
+    if (findBar->isOpen())
+        back ? findBar->findPrevious() : findBar->findNext();
+    else
+        back ? PreviousMarkClick() : NextMarkClick();
 }

@@ -18,6 +18,9 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class TCommonUtil;
+namespace common {
+class FindBar;
+}
 
 class TBraketCheckerForm : public QWidget {
     Q_OBJECT
@@ -41,20 +44,33 @@ public:
     void StringGrid1KeyDown();
     void StringGrid1KeyPress();
     void StringGrid1MouseUp();
+    // The next (previous) marked line after (before) the grid's current
+    // row, wrapping round; nothing happens when no line is marked.
+    void NextMarkClick();
+    void PreviousMarkClick();
+    // F3 and Shift+F3: the next (previous) hit while the find bar is open,
+    // else the next (previous) marked line.
+    void F3Key(bool back);
 
     // The grid's current row (1 for the first data row; 0 when no cell is
     // current).
     int gridRow() const;
     // The number of grid rows, the heading row included.
     int gridRowCount() const;
+    // The number of marked lines of the loaded file.
+    int markCount() const { return static_cast<int>(markedRows_.size()); }
 
     lineanalysis::StringGridView *StringGrid1 = nullptr;
     lineanalysis::PairGridModel *gridModel = nullptr;
     QLabel *Totalcount = nullptr;
     lineanalysis::SpinEditBox *SpinEdit1 = nullptr;
     QLabel *Label2 = nullptr;
+    QLabel *MarkCount = nullptr;
+    common::FindBar *findBar = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *SpecifyReadFile = nullptr;
+    QAction *NextMark = nullptr;
+    QAction *PreviousMark = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     TCommonUtil *CommonUtil1 = nullptr;
     lineanalysis::LineList ListBox1;
@@ -66,9 +82,12 @@ protected:
 private:
     void runStartSteps();
     void moveGridTo(int row);
+    void goToRow(int row);
+    void fitLineNumbers();
     void followGrid();
 
     QStringList arguments_;
     QString programFolder_;
     bool activated_ = false;
+    std::vector<int> markedRows_; // grid rows (1 = the first line), ascending
 };

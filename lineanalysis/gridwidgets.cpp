@@ -2,8 +2,16 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace lineanalysis {
+
+int StringGridView::cellWidthHint(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
 
 void StringGridView::keyPressEvent(QKeyEvent *event)
 {

@@ -17,6 +17,9 @@ class StringGridView : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // The width the grid's delegate asks for to show a cell's text whole.
+    int cellWidthHint(const QModelIndex &index) const;
+
 signals:
     void keyDown(QKeyEvent *event);
     void keyPress(QKeyEvent *event);

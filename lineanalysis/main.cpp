@@ -2,9 +2,12 @@
 // to analyse; further arguments are ignored.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 
 #include "common/fileio.h"
+#include "common/qt/appsetup.h"
 #include "common/qt/qtext.h"
 #include "lineanalysis/braketcheckerform.h"
 #include "lineanalysis/report.h"
@@ -18,10 +21,13 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Deviraz"));
-    common::setApplicationTitle(QStringLiteral("Deviraz"));
+    common::setUpJapaneseApplication(app, QStringLiteral("Deviraz"));
 
+    // The window's place is kept between starts, under the organisation of
+    // both programs and the program file's name.
+    QSettings settings(QStringLiteral("ORIVANT"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     TBraketCheckerForm form(arguments);
+    common::restoreWindowPlace(form, settings);
     form.show();
 
     // For the tests that start pairscan from another program: write what
@@ -36,5 +42,8 @@ int main(int argc, char **argv)
             form.close();
         });
     }
-    return app.exec();
+    const int status = app.exec();
+    if (reportPath.isEmpty()) // a run for the tests leaves the user's settings alone
+        common::saveWindowPlace(form, settings);
+    return status;
 }

@@ -5,21 +5,66 @@
 
 namespace lineanalysis {
 
+LineList::LineList() = default;
+LineList::~LineList() = default;
+LineList::LineList(LineList &&) noexcept = default;
+LineList &LineList::operator=(LineList &&) noexcept = default;
+
+void LineList::load(const std::string &path)
+{
+    common::ReadLimits limits;
+    limits.stopAtNul = true; // a text ends at its first NUL (and /dev/zero is empty)
+    auto mapped = std::make_unique<common::FileBytes>(path, limits);
+    clear();
+    mapped_ = std::move(mapped);
+    text_ = mapped_->view();
+    split();
+}
+
 void LineList::assign(std::string text)
 {
-    text_ = std::move(text);
-    refs_ = engine::splitLines(text_);
+    clear();
+    owned_ = std::move(text);
+    text_ = owned_;
+    split();
+}
+
+void LineList::split()
+{
+    const std::vector<engine::LineRef> refs = engine::splitLines(text_);
+    rows_.reserve(refs.size());
+    for (const engine::LineRef &r : refs) {
+        std::uint32_t blanks = 0;
+        while (blanks < r.length && text_[r.offset + blanks] == ' ')
+            ++blanks;
+        rows_.push_back({r.offset + blanks, r.length - blanks, blanks});
+    }
 }
 
 void LineList::clear()
 {
-    text_.clear();
-    refs_.clear();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    text_ = {};
+    owned_.clear();
+    mapped_.reset();
 }
 
-std::vector<std::string_view> LineList::views() const
+std::string LineList::operator[](std::size_t i) const
 {
-    return engine::lineViews(text_, refs_);
+    std::string s(rows_[i].blanks, ' ');
+    s += content(i);
+    return s;
+}
+
+std::vector<engine::FirstTag> LineList::firstTags() const
+{
+    std::vector<engine::FirstTag> tags(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        tags[i] = engine::FirstTagFinder(content(i));
+        tags[i].blanks += rows_[i].blanks;
+    }
+    return tags;
 }
 
 void PairGridModel::setContent(const LineList *lines, std::vector<std::uint8_t> marks)
@@ -58,8 +103,12 @@ QVariant PairGridModel::data(const QModelIndex &index, int role) const
         return (marks_[row] & engine::kNoClosing) ? common::fromUtf8(engine::kNoClosingText) : QString();
     case 2:
         return (marks_[row] & engine::kNoOpening) ? common::fromUtf8(engine::kNoOpeningText) : QString();
-    case 3:
-        return common::fromSjis((*lines_)[row]);
+    case 3: {
+        const std::uint64_t blanks = lines_->blanks(row);
+        if (blanks > kShownBlanksMax)
+            return QString(kShownBlanksMax, u' ');
+        return QString(static_cast<qsizetype>(blanks), u' ') + common::fromSjis(lines_->content(row));
+    }
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <QFileDialog>
 #include <QLabel>
 
 #include "lineanalysis/braketcheckerform.h"
@@ -12,6 +13,10 @@ QString describeWindow(const TBraketCheckerForm &form)
     out += QStringLiteral("Totalcount: %1\n").arg(form.Totalcount->text());
     out += QStringLiteral("SpinEdit1: %1 of %2\n").arg(form.SpinEdit1->value()).arg(form.SpinEdit1->maximum());
     out += QStringLiteral("rows: %1\n").arg(form.gridRowCount());
+    if (const auto *lookIn = form.OpenDialog1->findChild<QLabel *>(QStringLiteral("lookInLabel")))
+        out += QStringLiteral("OpenDialog1: %1\n").arg(lookIn->text());
+    if (form.MarkCount->isVisible())
+        out += QStringLiteral("MarkCount: %1\n").arg(form.MarkCount->text());
     const PairGridModel &m = *form.gridModel;
     if (!m.loaded())
         return out;

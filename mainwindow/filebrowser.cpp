@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
 
@@ -168,6 +169,27 @@ TFileListBox::TFileListBox(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    settle_.setSingleShot(true);
+    settle_.setInterval(100);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
+    connect(&settle_, &QTimer::timeout, this, &TFileListBox::folderChanged);
+}
+
+void TFileListBox::folderChanged()
+{
+    const QList<QListWidgetItem *> chosen = selectedItems();
+    const QString name = chosen.isEmpty() ? QString() : chosen.first()->text();
+    const QString current = currentItem() ? currentItem()->text() : QString();
+    const int scrolled = verticalScrollBar()->value();
+    Update();
+    if (!current.isEmpty()) {
+        const QList<QListWidgetItem *> found = findItems(current, Qt::MatchExactly);
+        if (!found.isEmpty())
+            setCurrentItem(found.first(), QItemSelectionModel::NoUpdate);
+    }
+    if (!name.isEmpty())
+        selectFile(name);
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void TFileListBox::setMask(const QString &mask)
@@ -179,6 +201,10 @@ void TFileListBox::setMask(const QString &mask)
 void TFileListBox::setDirectory(const QString &folder)
 {
     directory_ = folder;
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    if (!folder.isEmpty())
+        watcher_.addPath(folder); // a folder that cannot be watched is simply read as it is now
     Update();
 }
 
@@ -220,6 +246,16 @@ void TFileListBox::mousePressEvent(QMouseEvent *event)
     else
         event->accept();
     emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit dblClick();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 // file list chained together. The folder that the folder list shows is the
 // process's current folder.
 #include <QComboBox>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,9 @@ private:
 };
 
 // The files of one folder whose names match Mask (letter case ignored; a
-// mask may hold several patterns separated by ";").
+// mask may hold several patterns separated by ";"). The list follows the
+// folder: a file saved into it, renamed or deleted shows at once, and the
+// selection stays on its file. Enter on a file is a double-click.
 class TFileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -83,8 +87,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void folderChanged();
+
     QString mask_ = QStringLiteral("*.htm*");
     QString directory_;
+    QFileSystemWatcher watcher_;
+    QTimer settle_; // a burst of changes (a save's temporary file and rename) is read once
 };

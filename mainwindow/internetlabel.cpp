@@ -1,17 +1,25 @@
 #include "internetlabel.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QThread>
 #include <QUrl>
 
+#include "common/qt/desktopopen.h"
 #include "common/qt/qtext.h"
 
 TInternetLabel::TInternetLabel(QWidget *owner) : QLabel(owner)
 {
-    opener = [](const QString &target) { QDesktopServices::openUrl(QUrl(target)); };
+    // A desktop with no mail program (or browser) for the target says so.
+    opener = [this](const QString &target) {
+        const QUrl url(target);
+        common::openWithDesktop(url, [this, url] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("開けません"), common::desktopOpenFailureText(url),
+                            QMessageBox::Ok, window());
+            box.exec();
+        });
+    };
     setCursorNumber(kCursorDefault);
 }
 

@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <limits>
 
+#include "common/fileio.h"
+
 PassProgress::PassProgress(const std::string &tracePath, std::size_t length, QProgressBar *bar,
                            QStatusBar *statusBar, QLabel *statusText)
     : trace_(tracePath), length_(length),
@@ -18,9 +20,20 @@ PassProgress::PassProgress(const std::string &tracePath, std::size_t length, QPr
     clock_.start();
 }
 
+// A failure to write the trace names the file, which lies in whatever
+// folder is being browsed: the system's text alone does not tell where.
+[[noreturn]] void PassProgress::traceFailed(const common::FileError &e) const
+{
+    throw common::FileError("トレースファイル " + trace_.path() + " に書き込めません: " + e.what());
+}
+
 void PassProgress::traced(std::size_t outputLength, std::size_t position)
 {
-    trace_.traced(outputLength, position);
+    try {
+        trace_.traced(outputLength, position);
+    } catch (const common::FileError &e) {
+        traceFailed(e);
+    }
     last_ = position;
     ++count_;
     if ((count_ & 0xFFFF) == 0 && clock_.elapsed() - shownAt_ >= 80) {
@@ -29,10 +42,26 @@ void PassProgress::traced(std::size_t outputLength, std::size_t position)
     }
 }
 
+void PassProgress::tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
+{
+    trace_.tracedRun(firstOutputLength, firstPosition, count);
+    last_ = firstPosition + count - 1;
+    const std::size_t before = count_;
+    count_ += count;
+    if ((before >> 16) != (count_ >> 16) && clock_.elapsed() - shownAt_ >= 80) {
+        show();
+        shownAt_ = clock_.elapsed();
+    }
+}
+
 void PassProgress::finish()
 {
     show();
-    trace_.finish();
+    try {
+        trace_.finish();
+    } catch (const common::FileError &e) {
+        traceFailed(e);
+    }
 }
 
 void PassProgress::show()

@@ -11,6 +11,9 @@
 #include "engine/structuring.h"
 #include "engine/tracewriter.h"
 
+namespace common {
+class FileError;
+}
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -23,8 +26,10 @@ public:
     PassProgress(const std::string &tracePath, std::size_t length, QProgressBar *bar, QStatusBar *statusBar,
                  QLabel *statusText);
 
-    // Throws common::FileError when the trace cannot be written.
+    // Throws common::FileError when the trace cannot be written; its text
+    // names the trace file's full path and keeps the system's text.
     void traced(std::size_t outputLength, std::size_t position) override;
+    void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count) override;
 
     // Shows exactly the final values (one bar step per traced position, the
     // last position) and writes the rest of the trace.
@@ -32,6 +37,7 @@ public:
 
 private:
     void show();
+    [[noreturn]] void traceFailed(const common::FileError &e) const;
 
     engine::TraceWriter trace_;
     std::size_t length_;

@@ -35,12 +35,37 @@ std::size_t SourceFill::pieceLength(std::string_view text, std::size_t from, std
     return i > 0 ? i : std::min<std::size_t>(2, left); // a limit below one character
 }
 
+QString SourceFill::decode(std::string_view piece)
+{
+    QString text = common::fromSjis(piece);
+    // Every kLinesPerBlock-th line break starts a new block; the others
+    // become line separators, shown and copied as line breaks.
+    qsizetype out = 0;
+    const qsizetype n = text.size();
+    QChar *d = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = d[i];
+        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+            continue; // CR LF: the LF stands for both
+        if (c == u'\n' || c == u'\r') {
+            if (++breaks_ % kLinesPerBlock != 0)
+                c = QChar::LineSeparator;
+            else
+                c = u'\n';
+        }
+        d[out++] = c;
+    }
+    text.truncate(out);
+    return text;
+}
+
 void SourceFill::show(std::string_view text)
 {
     timer_.stop();
     text_ = text;
+    breaks_ = 0;
     shown_ = pieceLength(text_, 0, kFirstPiece);
-    view_->setPlainText(common::fromSjis(text_.substr(0, shown_)));
+    view_->setPlainText(decode(text_.substr(0, shown_)));
     if (!done())
         timer_.start();
 }
@@ -68,7 +93,7 @@ void SourceFill::appendPiece()
     // view keeps its scroll position.
     QTextCursor end(view_->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(common::fromSjis(text_.substr(shown_, n)));
+    end.insertText(decode(text_.substr(shown_, n)));
     shown_ += n;
     if (done())
         timer_.stop();

@@ -7,7 +7,7 @@
 #include "zezoravazadaform.h"
 
 const char *const kStartUsage =
-    "usage: nestview [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]\n"
+    "usage: nestview [FILE] [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]\n"
     "                [--line-analysis] [--add-tag NAME]\n";
 
 StartOptions parseStartOptions(const QStringList &arguments)
@@ -27,7 +27,9 @@ StartOptions parseStartOptions(const QStringList &arguments)
         } else if (a == QLatin1String("--add-tag") && hasValue) {
             o.addTag = arguments[++i];
         } else if (a == QLatin1String("--open") && hasValue) {
-            o.openFile = arguments[++i];
+            if (o.openFile.isEmpty())
+                o.openFile = arguments[i + 1];
+            ++i;
         } else if (a == QLatin1String("--tab") && hasValue) {
             bool isNumber = false;
             o.tab = arguments[++i].toInt(&isNumber);
@@ -35,6 +37,9 @@ StartOptions parseStartOptions(const QStringList &arguments)
                 o.error = QStringLiteral("--tab takes a number from 0 to 4");
         } else if (a == QLatin1String("--open") || a == QLatin1String("--tab") || a == QLatin1String("--add-tag")) {
             o.error = a + QStringLiteral(" needs a value");
+        } else if (!a.startsWith(QLatin1String("--"))) {
+            if (o.openFile.isEmpty())
+                o.openFile = a; // the plain path of "open with"
         } else {
             o.error = QStringLiteral("unknown option ") + a;
         }
@@ -50,22 +55,13 @@ namespace {
 // load failed or was refused.
 bool openPage(TZezoravaZadaForm &form, const QString &path)
 {
-    const QFileInfo file(path);
-    if (!common::guarded(&form, [&] { form.DirectoryListBox1->setDirectory(file.absolutePath()); }))
-        return false;
-    form.FileListBox1->selectFile(file.fileName());
-    if (form.FileListBox1->FileName().isEmpty()) {
-        // Not in the list: missing, or hidden by the file-type mask.
-        common::showFailure(&form, QStringLiteral("ファイル %1 は開けません").arg(file.absoluteFilePath()));
-        return false;
-    }
     bool refused = false;
     const auto shownBox = form.messageBox;
     form.messageBox = [&](QMessageBox::Icon icon, const QString &caption, const QString &text) {
         refused = true;
         shownBox(icon, caption, text);
     };
-    const bool ran = common::guarded(&form, [&] { form.FileListBox1DblClick(); });
+    const bool ran = common::guarded(&form, [&] { form.openDocument(path); });
     form.messageBox = shownBox;
     return ran && !refused && form.FixedResult != nullptr;
 }

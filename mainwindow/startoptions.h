@@ -1,11 +1,13 @@
 #pragma once
 // nestview's start options, for screenshots, demonstrations and timing:
 //
-//   nestview [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]
+//   nestview [FILE] [--open FILE [--quit-after-load]] [--tab N] [--expand] [--about]
 //            [--line-analysis] [--add-tag NAME]
 //
-// --open FILE        enters FILE's folder, selects FILE in the file list and
-//                    loads it at start, as a double-click on it would.
+// FILE, --open FILE  enters FILE's folder, selects FILE in the file list and
+//                    loads it at start, as a double-click on it would (a file
+//                    manager's "open with" passes the plain path; the first
+//                    file named counts).
 // --quit-after-load  then ends the program as soon as the tree is finished:
 //                    exit status 0, or 2 when the load failed (the failure
 //                    is written to the standard error instead of a box).

@@ -1,12 +1,8 @@
 #include "startup.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
-#include "common/qt/qtext.h"
+#include "common/qt/appsetup.h"
 
 namespace startup {
 
@@ -14,15 +10,9 @@ namespace startup {
 void setUpApplication(QApplication &app)
 {
     // The title is the caption of the general error handler's boxes (not a
-    // display name, which some platforms would append to every window title).
-    QApplication::setApplicationName(QString::fromUtf8(kTitle));
-    common::mapWindowsFonts();
-    // The standard buttons and dialogs read as a Japanese user expects.
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // display name, which some platforms would append to every window
+    // title); Qt's own texts in Japanese; windows kept on the screen.
+    common::setUpJapaneseApplication(app, QString::fromUtf8(kTitle));
 }
 
 void useOffscreenWithoutDisplay()

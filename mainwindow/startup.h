@@ -2,6 +2,9 @@
 // What the program sets up once before its windows are made: the
 // application title, the Japanese Windows font names mapped to the fonts
 // installed here, and Qt's own Japanese texts for standard buttons.
+#include <QString>
+#include <QStringList>
+
 class QApplication;
 
 namespace startup {

@@ -101,17 +101,16 @@ TTreeIndent::TTreeIndent(QWidget *parent) : QTreeView(parent), model_(new Indent
     header()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
-void TTreeIndent::LoadIndentedLines(std::shared_ptr<const std::string> text, const std::vector<engine::LineRef> &lines)
+void TTreeIndent::LoadIndentedLines(std::shared_ptr<const engine::IndentedText> text)
 {
-    model_->setTree(IndentTree::build(std::move(text), lines));
+    model_->setTree(IndentTree::build(std::move(text)));
     fitColumn();
 }
 
 void TTreeIndent::LoadIndentedLines(const std::vector<std::string> &lines)
 {
-    auto text = std::make_shared<const std::string>(engine::joinCrLf(lines));
-    const auto refs = engine::splitLines(*text);
-    LoadIndentedLines(std::move(text), refs);
+    model_->setTree(IndentTree::build(engine::joinCrLf(lines)));
+    fitColumn();
 }
 
 void TTreeIndent::Clear()

@@ -39,9 +39,9 @@ class TTreeIndent : public QTreeView {
 public:
     explicit TTreeIndent(QWidget *parent = nullptr);
 
-    // Replaces all nodes by the tree of `lines` (lines of `text`, empty
-    // ones included; they are skipped).
-    void LoadIndentedLines(std::shared_ptr<const std::string> text, const std::vector<engine::LineRef> &lines);
+    // Replaces all nodes by the tree of the lines of `text` (empty lines
+    // are skipped); the tree shares the text.
+    void LoadIndentedLines(std::shared_ptr<const engine::IndentedText> text);
     // The same from a list of Shift-JIS lines.
     void LoadIndentedLines(const std::vector<std::string> &lines);
     void Clear();

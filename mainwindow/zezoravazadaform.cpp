@@ -1,18 +1,26 @@
 #include "zezoravazadaform.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "common/fileio.h"
+#include "common/qt/appsetup.h"
+#include "common/qt/desktopopen.h"
 #include "common/qt/qtext.h"
 #include "common/version/versioninfo.h"
+#include "engine/outputfile.h"
 #include "engine/saving.h"
+#include "engine/document.h"
+#include "engine/structuring.h"
 #include "engine/textfile.h"
 #include "nkf32/nkfconvert.h"
 #include "passprogress.h"
@@ -34,12 +42,6 @@ QString utf8(std::string_view s)
     return common::fromUtf8(s);
 }
 
-void checkFitsMemo(const std::string &text)
-{
-    if (text.size() > kMemoLimit)
-        throw common::FileError("文字列の大きさが メモ の制限を越えました");
-}
-
 } // namespace
 
 // ====================================================================== construction
@@ -59,10 +61,16 @@ TZezoravaZadaForm::TZezoravaZadaForm(QWidget *parent, const QString &programFile
         return SaveDialog1->selectedFiles().value(0);
     };
     runAndWait = [this](const QString &commandLine) { CommonUtil1->RunAndWait(commandLine); };
-    shellOpen = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    shellOpen = [this](const QString &path) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        common::openWithDesktop(url, [this, url] {
+            messageBox(QMessageBox::Critical, QStringLiteral("開けません"), common::desktopOpenFailureText(url));
+        });
+    };
 
     buildWindow();
     buildMenus();
+    buildOpening();
     AboutBox = new TAboutBox(this);
     MaskSetForm = new TMaskSetForm(this);
     FormCreate();
@@ -125,10 +133,19 @@ void TZezoravaZadaForm::RegRead()
         isShiftJis->setChecked(stored.values.shiftJis);
     if (!stored.failure.isEmpty())
         throw common::FileError(stored.failure.toStdString());
+    // The window's size and place, beside the other settings.
+    QSettings s(QStringLiteral("ORIVANT"), QFileInfo(ProgramFile).completeBaseName());
+    s.beginGroup(QStringLiteral("MOSSGATE"));
+    common::restoreWindowPlace(*this, s);
 }
 
 void TZezoravaZadaForm::RegWrite()
 {
+    {
+        QSettings s(QStringLiteral("ORIVANT"), QFileInfo(ProgramFile).completeBaseName());
+        s.beginGroup(QStringLiteral("MOSSGATE"));
+        common::saveWindowPlace(*this, s);
+    }
     writeSettings(QFileInfo(ProgramFile).completeBaseName(),
                   {FileListBox1->Mask(), DirectoryListBox1->Directory(), isShiftJis->isChecked()});
 }
@@ -145,61 +162,64 @@ void TZezoravaZadaForm::FileListBox1DblClick()
     const QString path = FileListBox1->FileName();
     if (path.isEmpty())
         return; // nothing selected: nothing to open
-    if (!textCheckPasses(path))
+    engine::LoadedDocument doc = readDocument(path);
+    if (refusedByTextCheck(doc, path))
         return;
     SaveDialog1->setDirectory(FileListBox1->Directory());
     SaveDialog1->selectFile(path);
     emptyResultViews();
-    std::string text = loadText(localPath(path));
+    throwLoadFailure(doc);
     Memo1Fill->stop();
-    Memo1Bytes = std::move(text);
+    Memo1Bytes = std::move(doc.text);
     Memo1Fill->show(Memo1Bytes);
     showDocumentName(path);
     repaint();
     StructuringDo();
 }
 
-// The text check's verdict; a refusal is shown in its message box, a
-// failure to read thrown to the general error handler.
-bool TZezoravaZadaForm::textCheckPasses(const QString &path)
+// One read of the file: the text check, the optional conversion to
+// Shift-JIS and the line breaks; the outcome says how it went.
+engine::LoadedDocument TZezoravaZadaForm::readDocument(const QString &path)
 {
-    const std::string name = QFileInfo(path).fileName().toStdString();
-    const engine::TextCheck check = engine::checkTextFile(localPath(path));
-    switch (check.verdict) {
-    case engine::TextVerdict::CannotOpen:
-        messageBox(QMessageBox::Critical, utf8(engine::kHeldByOtherCaption), utf8(engine::heldByOtherText(name)));
-        return false;
-    case engine::TextVerdict::EndOfFile:
-        throw common::FileError(engine::kReadPastEndText);
-    case engine::TextVerdict::ReadError:
-        throw common::FileError(common::systemErrorText(check.errorNumber));
-    case engine::TextVerdict::NotText:
-        messageBox(QMessageBox::Critical, utf8(engine::kNotTextCaption), utf8(engine::notTextText(name)));
-        return false;
-    case engine::TextVerdict::Text:
-        break;
-    }
-    return true;
+    const engine::Conversion toSjis{[] { return SetNkfOption("-s") == 0; }, nkf::keeps, nkf::convert};
+    engine::LoadRequest request;
+    request.maxBytes = kMemoLimit;
+    request.conversion = isShiftJis->isChecked() ? &toSjis : nullptr;
+    return engine::loadDocument(localPath(path), request);
 }
 
-// The file's text with CR LF breaks, converted to Shift-JIS when the switch
-// is ticked.
-std::string TZezoravaZadaForm::loadText(const std::string &file)
+// A refusal of the text check is shown in its message box; reading past
+// the end goes to the general error handler.
+bool TZezoravaZadaForm::refusedByTextCheck(const engine::LoadedDocument &doc, const QString &path)
 {
-    if (!isShiftJis->isChecked()) {
-        std::string text = engine::loadTextFile(file);
-        checkFitsMemo(text);
-        return text;
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    switch (doc.outcome) {
+    case engine::LoadOutcome::CannotOpen:
+        messageBox(QMessageBox::Critical, utf8(engine::kHeldByOtherCaption), utf8(engine::heldByOtherText(name)));
+        return true;
+    case engine::LoadOutcome::EndOfFile:
+        throw common::FileError(engine::kReadPastEndText);
+    case engine::LoadOutcome::NotText:
+        messageBox(QMessageBox::Critical, utf8(engine::kNotTextCaption), utf8(engine::notTextText(name)));
+        return true;
+    default:
+        return false;
     }
-    const int rc = SetNkfOption("-s");
-    const std::string MemoNaked = engine::loadTextFile(file); // the unconverted text, during the load only
-    checkFitsMemo(MemoNaked);
-    std::string text;
-    // A refused option converts nothing: the source view stays empty.
-    if (rc == 0 && !nkf::convert(MemoNaked, text))
+}
+
+// A load that failed after the check ends the command with its text.
+void TZezoravaZadaForm::throwLoadFailure(const engine::LoadedDocument &doc)
+{
+    switch (doc.outcome) {
+    case engine::LoadOutcome::ReadError:
+        throw common::FileError(doc.message);
+    case engine::LoadOutcome::TooLarge:
+        throw common::FileError("文字列の大きさが メモ の制限を越えました");
+    case engine::LoadOutcome::ConversionFailed:
         throw common::FileError("文字コードを変換できません");
-    checkFitsMemo(text);
-    return text;
+    default:
+        break;
+    }
 }
 
 void TZezoravaZadaForm::showDocumentName(const QString &path)
@@ -226,15 +246,14 @@ void TZezoravaZadaForm::StructuringDo()
 {
     FixedResult.reset();
     PassProgress progress(traceFilePath(), Memo1Bytes.size(), ProgressBar1, StatusBar1, StatusText);
-    auto result = std::make_shared<engine::StructureResult>(
+    auto result = std::make_shared<const engine::StructureResult>(
         engine::structure(Memo1Bytes, engine::TagSet(IgnoreTagList.entries()), &progress));
     progress.finish();
 
     FixedResult = result;
-    const std::shared_ptr<const std::string> output(result, &result->output);
-    ShowResultListModel->setLines(output, result->viewLines());
+    ShowResultListModel->setText(result);
     PageControl1->setCurrentWidget(TabIndented);
-    TreeIndent1->LoadIndentedLines(output, result->lines);
+    TreeIndent1->LoadIndentedLines(result);
     PageControl1->setCurrentWidget(TabStructure);
 }
 
@@ -300,7 +319,7 @@ void TZezoravaZadaForm::BrowserBtnClick()
     setStatusText(QStringLiteral("ブラウザを起動します"));
     const QString file = FileListBox1->FileName();
     if (!file.isEmpty())
-        shellOpen(file); // a failure is not reported
+        shellOpen(file); // a failure is reported when the desktop's opener gives up
 }
 
 QString TZezoravaZadaForm::helpFilePath() const
@@ -332,20 +351,15 @@ void TZezoravaZadaForm::about1Click()
     AboutBox->exec();
 }
 
-// The indented-lines view's lines of the last pass (none when it is empty).
-std::vector<std::string_view> TZezoravaZadaForm::resultLines() const
-{
-    if (!FixedResult)
-        return {};
-    return engine::lineViews(FixedResult->output, FixedResult->viewLines());
-}
-
 void TZezoravaZadaForm::Save1Click()
 {
     const QString path = chooseSavePath();
     if (path.isEmpty())
         return;
-    common::writeFileAtomic(localPath(path), engine::structuredSource(resultLines()));
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (FixedResult)
+            engine::writeStructuredSource(*FixedResult, sink);
+    });
 }
 
 QString TZezoravaZadaForm::lineAnalysisCommand(const QString &handOverPath) const
@@ -368,7 +382,10 @@ void TZezoravaZadaForm::TagCheckClick()
         folder = privateFolder->path() + u'/';
     }
     const QString path = folder + QStringLiteral("w.htm");
-    common::writeFileAtomic(localPath(path), engine::joinCrLf(resultLines()));
+    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+        if (FixedResult)
+            FixedResult->writeViewLines(sink);
+    });
     runAndWait(lineAnalysisCommand(path));
     QFile::remove(path); // a failure to delete is ignored
 }
@@ -424,13 +441,22 @@ bool TZezoravaZadaForm::AddTagKeyDown(int key)
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    std::string added;
     if (enter) {
-        IgnoreTagList.insert(common::toSjis(AddTag->text()));
+        added = common::toSjis(AddTag->text());
+        IgnoreTagList.insert(added);
         AddTag->clear();
         IgnoreAddPanel->hide();
     }
     IgnoreTagList.deduplicate();
-    showIgnoreTags(IgnoreTags->currentRow());
+    int select = IgnoreTags->currentRow();
+    if (enter) {
+        // The highlight goes to the entry just added, wherever the sorting put it.
+        const std::vector<std::string> &entries = IgnoreTagList.entries();
+        const auto at = std::find(entries.begin(), entries.end(), added);
+        select = at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
+    }
+    showIgnoreTags(select);
     saveIgnoreTags();
     return enter;
 }

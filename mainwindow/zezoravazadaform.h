@@ -37,6 +37,7 @@
 #include "aboutbox.h"
 #include "common/programfiles.h"
 #include "common/qt/commonutil.h"
+#include "engine/document.h"
 #include "engine/ignorelist.h"
 #include "engine/structuring.h"
 #include "filebrowser.h"
@@ -44,6 +45,10 @@
 #include "resultlist.h"
 #include "sourcefill.h"
 #include "treeindent.h"
+
+namespace common {
+class FindBar;
+}
 
 class TZezoravaZadaForm : public QMainWindow {
     Q_OBJECT
@@ -85,6 +90,9 @@ public:
     QAction *Contents1, *about1, *Exit1;
     TMaskSetForm *MaskSetForm;
     TAboutBox *AboutBox;
+    // Ctrl+F in the indented lines and in the tree (opening.cpp).
+    common::FindBar *ShowResultFind;
+    common::FindBar *TreeFind;
 
     // ---- data behind the controls
     std::string Memo1Bytes; // the loaded text (Shift-JIS) that the pass reads
@@ -123,6 +131,12 @@ public:
     void DelIgnoreTagClick();
     void IgnoreTagsKeyDown(int key);
 
+    // Opens a document from outside (the command line, a file dropped on
+    // the window) as a double-click on it would: the browser moves to its
+    // folder, selects it and loads it. Throws common::FileError when its
+    // folder cannot be entered.
+    void openDocument(const QString &path);
+
     // The excluded-tag list file that is read: the program folder's, or the
     // user's own copy when the program folder is not theirs to write.
     QString ignoreFilePath() const { return QFile::decodeName(Files.ignoreListToRead().c_str()); }
@@ -150,6 +164,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // ---- construction (formbuild.cpp)
@@ -162,16 +178,17 @@ private:
     void buildIgnoreAddPanel(QWidget *client);
     void buildSaveDialog();
     void buildMenus();
+    void buildOpening(); // opening.cpp: drops, the keyboard's Enter, find
 
     // ---- steps of the handlers
-    bool textCheckPasses(const QString &path);
-    std::string loadText(const std::string &file);
+    engine::LoadedDocument readDocument(const QString &path);
+    bool refusedByTextCheck(const engine::LoadedDocument &doc, const QString &path);
+    static void throwLoadFailure(const engine::LoadedDocument &doc);
     void showDocumentName(const QString &path);
     void showIgnoreTags(int selectRow);
     // Writes the excluded-tag list unless it is the list last read or written.
     void saveIgnoreTags();
     void emptyResultViews();
-    std::vector<std::string_view> resultLines() const;
     bool destroyed_ = false;
     std::optional<std::string> storedIgnoreTags_; // the list's file bytes as last read or written
 };

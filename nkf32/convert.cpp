@@ -143,6 +143,48 @@ private:
 
 constexpr std::size_t kUnitRoom = 16;
 
+// Characters CP932 lacks that Windows' own conversion to code page 932
+// writes as a close look-alike instead of failing: the compatibility
+// spaces as a blank, the non-breaking and soft hyphens and the en dash as
+// a hyphen-minus, and a few signs whose twin CP932 has. Anything else
+// without a place in the output code stays a replacement.
+std::uint16_t lookAlike(char32_t cp)
+{
+    switch (cp) {
+    case 0x00A0: // no-break space
+    case 0x2002: // en space
+    case 0x2003: // em space
+    case 0x2009: // thin space
+    case 0x202F: // narrow no-break space
+        return 0x20;
+    case 0x00AD: // soft hyphen
+    case 0x2011: // non-breaking hyphen
+    case 0x2013: // en dash
+        return 0x2D;
+    case 0x00AB: // left-pointing double angle quotation mark
+        return 0x81E1; // ≪
+    case 0x00BB:
+        return 0x81E2; // ≫
+    case 0x00B5: // micro sign
+        return 0x83CA; // μ
+    case 0x00B7: // middle dot
+        return 0x8145; // ・
+    default:
+        return Cp932Map::kNone;
+    }
+}
+
+// The CP932 code a Unicode character CP932 has no code of its own for is
+// written as: a stand-in such as U+00A5 -> 0x5C, or a look-alike; kNone
+// when there is neither.
+std::uint16_t standIn(const Cp932Map &map, char32_t cp)
+{
+    const std::uint16_t code = cp < 0x10000 ? map.fromUnicode[cp] : Cp932Map::kNone;
+    if (code != Cp932Map::kNone && code < 0x80)
+        return code;
+    return lookAlike(cp);
+}
+
 // Resolves a JIS X 0212 character for an encoder: to a CP932 code if CP932
 // has the character, else to a Unicode character, else a bad unit.
 template <class Enc>
@@ -169,12 +211,13 @@ struct SjisEnc {
     void x0212(unsigned char b1, unsigned char b2, const unsigned char *raw, std::size_t n) { resolveX0212(*this, b1, b2, raw, n); }
     void uni(char32_t cp, const unsigned char *raw, std::size_t n)
     {
-        // Characters CP932 takes only as a stand-in (U+00A5 as 0x5C, say).
-        const std::uint16_t code = cp < 0x10000 ? x.map.fromUnicode[cp] : Cp932Map::kNone;
-        if (code != Cp932Map::kNone && code < 0x80)
+        const std::uint16_t code = standIn(x.map, cp);
+        if (code == Cp932Map::kNone)
+            bad(false, raw, n);
+        else if (code < 0x80)
             ascii(static_cast<unsigned char>(code), raw, n);
         else
-            bad(false, raw, n);
+            dbcs(code, raw, n);
     }
     void bad(bool, const unsigned char *, std::size_t) { o.room(2), o.put2(common::kCp932Geta); }
     void escape(const unsigned char *, std::size_t) {}
@@ -216,11 +259,13 @@ struct EucEnc {
             o.put(out, 3);
             return;
         }
-        const std::uint16_t code = cp < 0x10000 ? x.map.fromUnicode[cp] : Cp932Map::kNone;
-        if (code != Cp932Map::kNone && code < 0x80)
-            ascii(static_cast<unsigned char>(code), raw, n); // a stand-in such as U+00A5 -> 0x5C
-        else
+        const std::uint16_t code = standIn(x.map, cp);
+        if (code == Cp932Map::kNone)
             bad(false, raw, n);
+        else if (code < 0x80)
+            ascii(static_cast<unsigned char>(code), raw, n);
+        else
+            dbcs(code, raw, n);
     }
     void bad(bool, const unsigned char *, std::size_t) { o.room(2), o.put(0xA2), o.put(0xAE); }
     void escape(const unsigned char *, std::size_t) {}
@@ -311,11 +356,13 @@ struct JisEnc {
     void uni(char32_t cp, const unsigned char *raw, std::size_t n)
     {
         flush();
-        const std::uint16_t code = cp < 0x10000 ? x.map.fromUnicode[cp] : Cp932Map::kNone;
-        if (code != Cp932Map::kNone && code < 0x80)
+        const std::uint16_t code = standIn(x.map, cp);
+        if (code == Cp932Map::kNone)
+            bad(false, raw, n);
+        else if (code < 0x80)
             ascii(static_cast<unsigned char>(code), raw, n);
         else
-            bad(false, raw, n);
+            dbcs(code, raw, n);
     }
     void bad(bool, const unsigned char *, std::size_t)
     {

@@ -50,6 +50,12 @@ NKF32_API void NkfConvert(char *output, const char *input);
 NKF32_API int NkfConvertSafe(char *output, size_t outputSize, const char *input, size_t inputLength,
                              size_t *needed);
 
+/* Returns 1 when converting the length bytes under the options in force
+ * would give the same bytes back (ASCII text; Shift-JIS text made only of
+ * characters, converted to Shift-JIS), so that a caller may keep the input
+ * as it is; 0 otherwise. */
+NKF32_API int NkfKeepsText(const char *input, size_t length);
+
 /* An upper bound of the output size (NUL included) for an input length,
  * valid for every option. */
 NKF32_API size_t NkfOutputBound(size_t inputLength);

@@ -36,4 +36,11 @@ inline bool convert(std::string_view input, std::string &output)
     return false;
 }
 
+// Whether converting `input` under the options last set gives its bytes
+// back, so that there is nothing to convert or copy.
+inline bool keeps(std::string_view input)
+{
+    return NkfKeepsText(input.data(), input.size()) != 0;
+}
+
 } // namespace nkf

@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev googletest libbenchmark-dev
   libuchardet-dev ccache
+  clang
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   lintian desktop-file-utils appstream
   fp-utils-3.2.2 xchm xdg-utils
 )

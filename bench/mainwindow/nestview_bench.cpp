@@ -1,22 +1,29 @@
 // nestview_bench: loads generated pages through the file list's
 // double-click, offscreen, and prints the time until the tree is finished
-// and the peak memory; then expands and collapses a tree of 1M nodes.
+// and the peak memory; then expands and collapses a tree of 1M nodes and
+// finds its last node from the top.
 //
-//   nestview_bench [MEGABYTES...]    (default: 10 100)
+//   nestview_bench [MEGABYTES|FILE...]  (default: 10 100); a number makes a
+//                                    generated page of that size, a FILE is
+//                                    loaded from its folder (bench/make_page.sh
+//                                    makes real ones)
 //   nestview_bench --tree NODES [DEPTH]  only the expand/collapse figures, for
 //                                    a tree of elements nested DEPTH deep
 //                                    (default 6; 0: one chain of unclosed tags)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
 
 #include "common/fileio.h"
 #include "common/hugepages.h"
+#include "common/qt/find.h"
 #include "common/qt/qtext.h"
 #include "common/sjiscodec.h"
 #include "mainwindow/startup.h"
@@ -51,11 +58,10 @@ std::string makePage(std::size_t bytes)
     return page;
 }
 
-void benchPage(TZezoravaZadaForm &w, const QString &folder, std::size_t megabytes)
+// Loads `path` (in `folder`) through the double-click and prints the time
+// to the finished tree and until the source view holds the whole text.
+void benchFile(TZezoravaZadaForm &w, const QString &folder, const std::string &name)
 {
-    const std::string name = "page" + std::to_string(megabytes) + "mb.htm";
-    const std::string path = folder.toStdString() + "/" + name;
-    common::writeFileAtomic(path, makePage(megabytes << 20));
     QFile::remove(folder + QStringLiteral("/runlog.log"));
     w.DirectoryListBox1->setDirectory(folder);
     w.FileListBox1->selectFile(QString::fromStdString(name));
@@ -65,14 +71,34 @@ void benchPage(TZezoravaZadaForm &w, const QString &folder, std::size_t megabyte
     const bool ok = common::guarded(&w, [&] { w.FileListBox1DblClick(); });
     QApplication::processEvents(); // the first paint of the finished views
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    std::printf("%4zu MB page: %s, %.2f s to the finished tree (%zu lines, %zu nodes, trace %.0f MB), peak %.0f MB\n",
-                megabytes, ok ? "shown" : "FAILED", seconds, w.ShowResultListModel->lineCount(),
-                w.TreeIndent1->nodeCount(),
+    const double peakAtTree = peakMegabytes();
+    // The source view's fill goes on from the event loop; the longest pause
+    // of the loop meanwhile says how responsive the window stays.
+    QElapsedTimer tick;
+    tick.start();
+    qint64 longestPause = 0;
+    while (!w.Memo1Fill->done()) {
+        QApplication::processEvents();
+        longestPause = std::max(longestPause, tick.restart());
+    }
+    const double filled = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("%6.1f MB page: %s, %.2f s to the finished tree (%zu lines, %zu nodes, trace %.0f MB), peak %.0f MB;\n"
+                "              source view whole after %.2f s (longest pause %lld ms), peak %.0f MB\n",
+                static_cast<double>(QFileInfo(folder + u'/' + QString::fromStdString(name)).size()) / (1 << 20),
+                ok ? "shown" : "FAILED", seconds, w.ShowResultListModel->lineCount(), w.TreeIndent1->nodeCount(),
                 static_cast<double>(QFileInfo(folder + QStringLiteral("/runlog.log")).size()) / (1 << 20),
-                peakMegabytes());
+                peakAtTree, filled, static_cast<long long>(longestPause), peakMegabytes());
     std::fflush(stdout);
-    QFile::remove(QString::fromStdString(path));
     QFile::remove(folder + QStringLiteral("/runlog.log"));
+}
+
+void benchPage(TZezoravaZadaForm &w, const QString &folder, std::size_t megabytes)
+{
+    const std::string name = "page" + std::to_string(megabytes) + "mb.htm";
+    const std::string path = folder.toStdString() + "/" + name;
+    common::writeFileAtomic(path, makePage(megabytes << 20));
+    benchFile(w, folder, name);
+    QFile::remove(QString::fromStdString(path));
 }
 
 void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
@@ -116,6 +142,20 @@ void benchTree(TZezoravaZadaForm &w, std::size_t nodes, std::size_t depth)
     w.TreeIndent1->viewport()->repaint();
     QApplication::processEvents();
     std::printf("  collapse all: %.2f s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    // Find (Ctrl+F) the last opening line from the top, all collapsed: every
+    // node is looked at, and the hit's parents are opened.
+    std::string last;
+    for (auto it = lines.rbegin(); it != lines.rend() && last.empty(); ++it)
+        if (it->find("</") == std::string::npos)
+            last = *it;
+    w.TreeIndent1->setCurrentIndex(w.TreeIndent1->model()->index(0, 0));
+    w.TreeFind->edit()->setText(QString::fromStdString(last).trimmed());
+    clock.restart();
+    const bool found = w.TreeFind->findNext();
+    w.TreeIndent1->viewport()->repaint();
+    QApplication::processEvents();
+    std::printf("  find the last node from the top: %.2f s%s\n", static_cast<double>(clock.nsecsElapsed()) / 1e9,
+                found ? "" : " (not found)");
     std::printf("  peak %.0f MB\n", peakMegabytes());
 }
 
@@ -146,13 +186,20 @@ int main(int argc, char **argv)
         benchTree(w, args[2].toULongLong(), args.size() >= 4 ? args[3].toULongLong() : 6);
         return 0;
     }
-    std::vector<std::size_t> sizes;
-    for (int i = 1; i < args.size(); ++i)
-        sizes.push_back(args[i].toULongLong());
-    if (sizes.empty())
-        sizes = {10, 100};
+    QStringList pages = args.mid(1);
+    if (pages.isEmpty())
+        pages = {QStringLiteral("10"), QStringLiteral("100")};
     std::printf("converting load %s\n", w.isShiftJis->isChecked() ? "on" : "off");
-    for (std::size_t mb : sizes)
-        benchPage(w, tmp.filePath(QStringLiteral("docs")), mb);
+    for (const QString &page : pages) {
+        bool isNumber = false;
+        const std::size_t mb = page.toULongLong(&isNumber);
+        if (isNumber) {
+            benchPage(w, tmp.filePath(QStringLiteral("docs")), mb);
+        } else {
+            // A page of one's own, loaded in its own folder; the trace lands there.
+            const QFileInfo file(page);
+            benchFile(w, file.absolutePath(), file.fileName().toStdString());
+        }
+    }
     return 0;
 }

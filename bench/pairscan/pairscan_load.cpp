@@ -1,5 +1,6 @@
 // Prints how long the line-analysis window takes to load and check a
-// generated indented text, and to show its last line.
+// generated indented text, to show its last line, to go to the next marked
+// line and to find a text that no line holds (a search of every line).
 // Usage: pairscan_load [LINES]   (default 1000000)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "common/fileio.h"
+#include "common/qt/find.h"
 #include "lineanalysis/braketcheckerform.h"
 
 int main(int argc, char **argv)
@@ -39,8 +41,18 @@ int main(int argc, char **argv)
     form.SpinEdit1->setValue(form.SpinEdit1->maximum());
     QApplication::processEvents();
     const double jump = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    form.SpinEdit1->setValue(1);
+    t.restart();
+    form.NextMarkClick();
+    const double mark = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    const QModelIndex none = common::findInModel(*form.gridModel, form.StringGrid1->currentIndex(),
+                                                 QStringLiteral("見つからない"), true, 3);
+    const double find = static_cast<double>(t.nsecsElapsed()) / 1e9;
     std::printf("lines:                %ld (%.1f MB)\n", lines, static_cast<double>(text.size()) / 1e6);
     std::printf("load and check:       %.3f s\n", load);
     std::printf("move to last line:    %.3f s\n", jump);
+    std::printf("next marked line:     %.6f s (%d marked)\n", mark, form.markCount());
+    std::printf("find, no line holds:  %.3f s%s\n", find, none.isValid() ? " (found?)" : "");
     return 0;
 }

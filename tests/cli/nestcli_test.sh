@@ -16,11 +16,11 @@ expect_bytes() { # name, expected (printf format), actual file
 printf '<html><body><br/>Hi</body></html>' > ex.htm
 printf '' > empty.trm
 "$cli" structure ex.htm --ignore empty.trm > out.txt
-expect_bytes structure '\r\n<html>\r\n  <body>\r\n    <br>Hi\r\n  </body>\r\n</html>' out.txt
+expect_bytes structure '\r\n<html>\r\n  <body>\r\n    <br/>Hi\r\n  </body>\r\n</html>' out.txt
 "$cli" lines ex.htm --ignore empty.trm > out.txt
-expect_bytes lines '<html>\r\n  <body>\r\n    <br>Hi\r\n  </body>\r\n</html>\r\n' out.txt
+expect_bytes lines '<html>\r\n  <body>\r\n    <br/>Hi\r\n  </body>\r\n</html>\r\n' out.txt
 "$cli" tree ex.htm --ignore empty.trm > out.txt
-expect_bytes tree '0\t<html>\n1\t <body>\n2\t <br>Hi\n1\t </body>\n0\t</html>\n' out.txt
+expect_bytes tree '0\t<html>\n1\t <body>\n2\t <br/>Hi\n1\t </body>\n0\t</html>\n' out.txt
 
 # The excluded list changes the indentation.
 printf 'BR\r\n' > br.trm
@@ -61,6 +61,27 @@ printf '\x01\x02binary' > bin.dat
 [ "$(err frobnicate ex.htm)" = 2 ] && grep -q '使い方' err.txt && ok || bad "usage"
 [ "$(err structure ex.htm --ignore nope.trm)" = 2 ] && grep -q 'nope.trm は開けません' err.txt && ok || bad "missing list"
 "$cli" --help | grep -q -- '--trace' && ok || bad help
+
+# Deep pages: the indented text is streamed with its blanks made on the way;
+# a reader that stops early ends the tool at once and quietly.
+awk 'BEGIN { for (i = 0; i < 5000; i++) printf "<a>"; }' > deep.htm
+"$cli" structure deep.htm --ignore empty.trm 2> err.txt | head -c 1000 > /dev/null
+[ ! -s err.txt ] && ok || bad "closed pipe gives a message: $(cat err.txt)"
+[ "$("$cli" structure deep.htm --ignore empty.trm | wc -c)" = $((5000 * 5 + 5000 * 4999)) ] && ok || bad "deep structure length"
+[ "$("$cli" lines deep.htm --ignore empty.trm | tail -c 7 | od -An -c | tr -d ' ')" = '<a>\r\n' ] && ok || bad "deep lines"
+
+# XHTML and hand-written tags come back as they were written.
+printf '<p>a<br/>b<img\r\n src="x.png"></p>\r\n<pre>\r\nif (a<b) x("<i>");\r\n</pre>' > x.htm
+printf 'BR\r\nIMG\r\n' > void.trm
+"$cli" save x.htm --ignore void.trm > out.txt
+expect_bytes "save keeps /> and raw content" '<p>a\r\n  <br/>b\r\n  <img src="x.png">\r\n</p>\r\n<pre>\r\nif (a<b) x("<i>");\r\n</pre>\r\n' out.txt
+
+# A save that cannot be written leaves nothing behind.
+mkdir ro && chmod 555 ro
+if [ "$(id -u)" != 0 ]; then
+  [ "$(err save x.htm --ignore void.trm -o ro/s.htm)" = 2 ] && grep -q 'を作成できません' err.txt && ok || bad "save into a read-only folder"
+  [ -z "$(ls -A ro)" ] && ok || bad "save left a file behind"
+fi
 
 # The shipped sample goes through every command.
 for c in structure lines tree save; do

@@ -9,6 +9,7 @@
 #include "common/fileio.h"
 #include "engine/ignorelist.h"
 #include "engine/lines.h"
+#include "engine/document.h"
 #include "engine/textfile.h"
 
 namespace fs = std::filesystem;
@@ -95,13 +96,14 @@ TEST(TextCheck, DecidesOnTheFirstBytes)
 
 TEST_F(TempDir, TextCheckOnFiles)
 {
-    EXPECT_EQ(engine::checkTextFile(put("a.htm", "<p>")).verdict, engine::TextVerdict::Text);
-    EXPECT_EQ(engine::checkTextFile(put("e.htm", "")).verdict, engine::TextVerdict::EndOfFile);
-    EXPECT_EQ(engine::checkTextFile((dir_ / "missing.htm").string()).verdict, engine::TextVerdict::CannotOpen);
-    EXPECT_EQ(engine::checkTextFile(dir_.string()).verdict, engine::TextVerdict::CannotOpen);
+    using engine::LoadOutcome;
+    EXPECT_EQ(engine::loadDocument(put("a.htm", "<p>")).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(engine::loadDocument(put("e.htm", "")).outcome, LoadOutcome::EndOfFile);
+    EXPECT_EQ(engine::loadDocument((dir_ / "missing.htm").string()).outcome, LoadOutcome::CannotOpen);
+    EXPECT_EQ(engine::loadDocument(dir_.string()).outcome, LoadOutcome::CannotOpen);
     const std::string ro = put("ro.htm", std::string(200, 'x') + "<");
     fs::permissions(ro, fs::perms::owner_read);
-    EXPECT_EQ(engine::checkTextFile(ro).verdict, engine::TextVerdict::NotText);
+    EXPECT_EQ(engine::loadDocument(ro).outcome, LoadOutcome::NotText);
     EXPECT_EQ(engine::notTextText("a.bin"), "a.binはテキストファイルではないのでは？");
     EXPECT_EQ(engine::heldByOtherText("a.htm"), "誰かがそのファイルa.htmを握っていませんか");
 }

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a comment between takes the slot", {"<p>", "<!-- c -->", "</p>"}, {}, {"C", "", "P"}},
         Case{"a comment deeper has no effect", {"<p>", "  <!-- c -->", "</p>"}, {}, {"", "", ""}},
         Case{"excluded names are never marked", {"<br>", "<br />", "</br>"}, {"BR"}, {"", "", ""}},
-        Case{"<br/> has the name BR/", {"<br/>"}, {"BR"}, {"C"}},
+        Case{"a tag closing itself needs no partner (was: <br/> marked as BR/)",
+             {"<p>", "  <br/>", "  <path/>", "  <br/", "</p>"}, {}, {"", "", "", "", ""}},
+        Case{"a tag closing itself holds no slot in either pass", {"<p>", "<br/>", "</p>"}, {}, {"", "", ""}},
+        Case{"<br /> with a blank keeps its reading", {"<br />"}, {}, {"C"}},
+        Case{"only opening heads close themselves", {"<a>", "</a/>", "<!--/", "<?x/"}, {}, {"C", "P", "", ""}},
         Case{"lower-case or padded entries never match", {"<br>", "<hr>"}, {"br", "HR "}, {"C", "C"}},
         Case{"closing tag with nothing above", {"</a>"}, {}, {"P"}},
         Case{"opening tag with nothing below", {"<a>"}, {}, {"C"}},
@@ -92,11 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PairCheck, IndentedTextOfAWellFormedPageHasNoMarks)
 {
     const std::string page = "<!DOCTYPE html><html><head><meta charset=x><title>T</title></head><body>"
-                             "<div><p>a<br>b</p><img src=x><ul><li>1</li><li>2</li></ul></div></body></html>";
+                             "<div><p>a<br>b<br/>c<br />d</p><img src=x><hr/><ul><li>1</li><li>2</li></ul>"
+                             "</div></body></html>";
     const auto r = engine::structure(page, engine::TagSet(std::vector<std::string>{"META", "BR", "IMG"}));
     std::vector<std::string> lines;
-    for (const auto &l : r.viewLines())
-        lines.emplace_back(l.in(r.output));
+    for (std::size_t i = 0; i < r.viewCount(); ++i)
+        lines.emplace_back(r.lineText(r.viewLine(i)));
     EXPECT_EQ(check(lines, {"META", "BR", "IMG"}), std::vector<std::string>(lines.size(), ""));
 }
 

@@ -1,78 +1,207 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/saving.h"
 #include "engine/structuring.h"
+#include "engine/textfile.h"
 
 namespace {
 
-std::vector<std::string> save(const std::vector<std::string> &in)
+const std::string L = "\r\n";
+
+// Lines that did not come from the pass: every line is structured text.
+std::vector<std::string> saveLines(const std::string &text)
 {
-    std::vector<std::string_view> views(in.begin(), in.end());
-    return engine::structuredSourceLines(views);
+    return engine::structuredSourceLines(engine::IndentedText::fromText(text));
+}
+
+std::vector<std::string> savePage(const std::string &page, std::vector<std::string> excluded = {})
+{
+    return engine::structuredSourceLines(engine::structure(page, engine::TagSet(excluded)));
+}
+
+TEST(Saving, PlainLinesLoseTrailingBlanksOnly)
+{
+    EXPECT_EQ(saveLines(""), std::vector<std::string>{});
+    EXPECT_EQ(saveLines("    <td>abc   " + L + "  <p>a b" + L + "    " + L),
+              (std::vector<std::string>{"    <td>abc", "  <p>a b", ""}));
 }
 
 struct Case {
     const char *name;
-    std::vector<std::string> view;
-    std::vector<std::string> expected;
+    std::string page;
+    std::vector<std::string> saved;
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class SavingCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SavingCases, Transforms)
+TEST_P(SavingCases, WritesRegionsAsTheyStoodInThePage)
 {
-    EXPECT_EQ(save(GetParam().view), GetParam().expected) << GetParam().name;
+    EXPECT_EQ(savePage(GetParam().page), GetParam().saved) << GetParam().name;
 }
+
+const std::string kLong(5000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Saving, SavingCases,
     ::testing::Values(
-        Case{"empty view", {}, {}},
-        Case{"trailing blanks go outside regions", {"    <td>abc   ", "  <p>a b"}, {"    <td>abc", "  <p>a b"}},
-        Case{"region lines stand, inner lines lose the pass's blanks",
-             {"    <pre>", "      a  b", "    </pre>"}, {"    <pre>", "a  b", "    </pre>"}},
-        Case{"marker lines keep trailing blanks", {"  <script>  ", "    x", "  </script>  "},
-             {"  <script>  ", "x", "  </script>  "}},
-        Case{"short inner line becomes empty", {"    <pre>", "    ab", "     ", "    </pre>"},
-             {"    <pre>", "", "", "    </pre>"}},
-        Case{"inner line is cut to 2000 bytes", {"<pre>", "  " + std::string(2500, 'x'), "</pre>"},
-             {"<pre>", std::string(2000, 'x'), "</pre>"}},
-        Case{"/pre in a path ends a region and keeps its blanks",
-             {"<pre>", "  x", "  <a href=/prev.html>next  ", "    y  "},
-             {"<pre>", "x", "  <a href=/prev.html>next  ", "    y"}},
-        Case{"markers in lower case and anywhere in the line", {"  <p>see <Script src=a>", "    x"},
-             {"  <p>see <Script src=a>", "x"}},
-        Case{"a line with both markers opens no region", {"  <script src=a></script>", "  <p>  "},
-             {"  <script src=a></script>", "  <p>"}},
-        Case{"inner line that began with < in the source loses c blanks",
-             {"    <script>", "    <!--", "      x = 1;", "      -->", "    </script>"},
-             {"    <script>", "<!--", "x = 1;", "-->", "    </script>"}},
-        Case{"inner line with own blanks before < loses 2c + 2",
-             {"    <pre>", "            <b>bold</b>", "    </pre>"}, {"    <pre>", "  <b>bold</b>", "    </pre>"}}),
+        Case{"region lines stand, inner lines lose the pass's blanks", "<a><b><pre>\r\na  b\r\n</pre>",
+             {"<a>", "  <b>", "    <pre>", "a  b", "    </pre>"}},
+        Case{"no line is cut (was: inner lines cut to 2000 bytes)", "<div><script>\r\n" + kLong + "\r\n</script>",
+             {"<div>", "  <script>", kLong, "  </script>"}},
+        Case{"a path holding /pre does not end the region (was: guessed from markers)",
+             "<div><pre>\r\nsee <a href=/prev.html>x</a>\r\n  y\r\n</pre>",
+             {"<div>", "  <pre>", "see <a href=/prev.html>x</a>", "  y", "  </pre>"}},
+        Case{"a script string holding /press/ does not end the region (was: guessed from markers)",
+             "<div><script>\r\nvar u = \"/press/\";\r\n  go(u);\r\n</script>",
+             {"<div>", "  <script>", "var u = \"/press/\";", "  go(u);", "  </script>"}},
+        Case{"a content line ending with the closing tag loses its blanks (was: kept them)",
+             "<div><pre>\r\n  more code</pre><p>", {"<div>", "  <pre>", "  more code</pre>", "  <p>"}},
+        Case{"inner tags at a line start, with and without own blanks (was: 2c + 2 guessed)",
+             "<div><pre>\r\n<b>x</b>\r\n   <i>y</i>\r\n</pre>",
+             {"<div>", "  <pre>", "<b>x</b>", "   <i>y</i>", "  </pre>"}},
+        Case{"a comment opener right after <script> and its lines", "<div><script><!--\r\nx = 1;\r\n--></script>",
+             {"<div>", "  <script><!--", "x = 1;", "--></script>"}},
+        Case{"an element on one line opens no region", "<p><pre>a</pre><i>  ", {"<p>", "  <pre>a</pre>", "  <i>"}},
+        Case{"content lines lose trailing blanks; the region's own lines keep theirs",
+             "<pre>  \r\nab   \r\n\r\n</pre>  ", {"<pre>  ", "ab", "", "</pre>  "}},
+        Case{"a closing tag after its own blanks is content", "<pre>\r\nx\r\n  </pre>  ", {"<pre>", "x", "  </pre>"}},
+        Case{"a line break inside the opening tag is part of the region", "<div><script\r\nsrc=a>\r\n</script>",
+             {"<div>", "  <script", "src=a>", "  </script>"}}),
     [](const ::testing::TestParamInfo<Case> &info) { return "case" + std::to_string(info.index); });
 
-// What the pass writes inside SCRIPT and PRE comes back with the source's
-// own line starts.
-TEST(Saving, RoundTripsRawContentThroughThePass)
+// The properties below are checked on random pages and on real ones.
+
+std::string withoutLowBytes(std::string_view s)
 {
-    const std::string source = "<html><body><div><pre>\r\nline one\r\n  indented\r\n<b>tag first</b>\r\n"
-                               "   <i>own blanks</i>\r\n</pre><script>\r\n<!--\r\n  var a = 1;\r\n-->\r\n"
-                               "</script></div></body></html>";
-    const auto r = engine::structure(source, engine::TagSet());
-    std::vector<std::string_view> view;
-    for (const auto &l : r.viewLines())
-        view.push_back(l.in(r.output));
-    const auto saved = engine::structuredSourceLines(view);
-    // Line starts come back as in the source; the blanks that the pass puts
-    // before a "<" inside a line stay.
-    const std::vector<std::string> want{"<html>", "  <body>", "    <div>", "      <pre>", "line one", "  indented",
-                                        "<b>tag first      </b>", "   <i>own blanks      </i>", "      </pre>",
-                                        "      <script>", "<!--", "  var a = 1;", "-->", "      </script>",
-                                        "    </div>", "  </body>", "</html>"};
-    EXPECT_EQ(saved, want);
-    EXPECT_EQ(engine::structuredSource(view), engine::structuredSource(view)); // saving twice, same bytes
+    std::string out;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > 0x20)
+            out += c;
+    return out;
+}
+
+// The text with every line's trailing blanks removed and its line breaks
+// written as "|".
+std::string trimmedLines(std::string_view s)
+{
+    std::string out, line;
+    auto end = [&] {
+        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20)
+            line.pop_back();
+        out += line;
+        line.clear();
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+            end();
+            out += '|';
+            continue;
+        }
+        line += s[i];
+    }
+    end();
+    return out;
+}
+
+// The SCRIPT and PRE regions of a text as the pass finds them (from the
+// opening "<" to the closing "<"), each line without its trailing blanks.
+std::vector<std::string> regions(std::string_view t)
+{
+    auto name = [&](std::size_t p, std::size_t from, bool opening) {
+        std::string n;
+        for (std::size_t j = from; j <= 256 && p + j + 1 < t.size(); ++j) {
+            const char c = t[p + j];
+            if (c == '/' || c == '>' || c == '\t' || c == ' ' || c == '\r' || c == '\n')
+                break;
+            n += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            if (c == '!' || c == '?' || (opening && c == '%'))
+                break;
+        }
+        return n;
+    };
+    std::vector<std::string> found;
+    bool raw = false;
+    std::size_t start = 0;
+    for (std::size_t p = 0; p < t.size(); ++p) {
+        if (t[p] != '<')
+            continue;
+        const bool closing = p + 1 < t.size() && t[p + 1] == '/';
+        const std::string n = name(p, closing ? 2 : 1, !closing);
+        if (n != "SCRIPT" && n != "PRE")
+            continue;
+        if (closing && raw) {
+            raw = false;
+            found.push_back(trimmedLines(t.substr(start, p - start)));
+        } else if (!closing && !raw) {
+            raw = true;
+            start = p;
+        }
+    }
+    return found;
+}
+
+// Removing the bytes up to blank from the page and from its saved file
+// gives the same bytes, and every region of the page stands in the saved
+// file, in order, as it stood (up to trailing blanks of its lines).
+void checkSaved(const std::string &loaded, const std::vector<std::string> &excluded, const std::string &what)
+{
+    const std::string saved = engine::structuredSource(engine::structure(loaded, engine::TagSet(excluded)));
+    ASSERT_EQ(withoutLowBytes(saved), withoutLowBytes(loaded)) << what;
+    const std::string savedLines = trimmedLines(saved);
+    std::size_t from = 0;
+    for (const std::string &region : regions(loaded)) {
+        const std::size_t at = savedLines.find(region, from);
+        ASSERT_NE(at, std::string::npos) << what << "\nregion " << ::testing::PrintToString(region);
+        from = at + region.size();
+    }
+}
+
+TEST(Saving, KeepsEveryVisibleByteAndEveryRegionOnRandomPages)
+{
+    const char *const pieces[] = {"<", ">", "/", "/>", "</", "<!--", " ", "\t", "\r\n", "\n", "x", "pre", "\x93\xFA",
+                                  "<br/>", "<pre>", "</pre>", "<script>", "</script>", "<PRE class=a>", "<p>", "</p>",
+                                  "<a\r\nhref=x>", "  ", "a<b", "\r\n<b>", "\r\n  <i>", "/press/", "\x01"};
+    std::uint32_t seed = 99;
+    for (int round = 0; round < 3000; ++round) {
+        std::string page;
+        seed = seed * 1664525u + 1013904223u;
+        const int count = static_cast<int>((seed >> 16) % 50);
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+        }
+        checkSaved(engine::normalizeLineBreaks(page), {"BR"}, ::testing::PrintToString(page));
+    }
+}
+
+TEST(Saving, KeepsEveryVisibleByteAndEveryRegionOnRealPages)
+{
+    const std::filesystem::path root = QUILLON_SOURCE_DIR;
+    std::vector<std::filesystem::path> pages{root / "samples" / "sample.htm"};
+    for (const auto &e : std::filesystem::directory_iterator(root / "tests" / "nkf32" / "fixtures"))
+        if (e.path().extension() == ".sjis")
+            pages.push_back(e.path());
+    std::size_t withRegions = 0;
+    for (const auto &p : pages) {
+        const std::string loaded = engine::loadTextFile(p.string());
+        withRegions += !regions(loaded).empty();
+        checkSaved(loaded, {"BR", "IMG", "META"}, p.string());
+    }
+    EXPECT_GT(withRegions, 0u);
+}
+
+TEST(Saving, SavingTwiceGivesTheSameBytes)
+{
+    const auto r = engine::structure("<div><pre>\r\n a\r\n</pre></div>", engine::TagSet());
+    EXPECT_EQ(engine::structuredSource(r), engine::structuredSource(r));
 }
 
 } // namespace

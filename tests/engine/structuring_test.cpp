@@ -41,13 +41,16 @@ const std::string L = "\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Pass, StructuringCases,
     ::testing::Values(
-        Case{"worked example", "<html><body><br/>Hi</body></html>", {},
-             L + "<html>" + L + "  <body>" + L + "    <br>Hi" + L + "  </body>" + L + "</html>"},
+        Case{"worked example (the / of /> is kept)", "<html><body><br/>Hi</body></html>", {},
+             L + "<html>" + L + "  <body>" + L + "    <br/>Hi" + L + "  </body>" + L + "</html>"},
         Case{"empty text", "", {}, ""},
         Case{"no tag: control bytes dropped, one line", "ab\tc\r\nd", {}, "abcd"},
         Case{"blanks before the first tag make a line of blanks", "  <a>", {}, "  " + L + "<a>"},
-        Case{"void element with a slash takes its step back", "<br/><p>", {}, L + "<br>" + L + "<p>"},
-        Case{"blank before the slash is kept", "<br /><p>", {}, L + "<br >" + L + "<p>"},
+        Case{"void element with a slash takes its step back and keeps its slash", "<br/><p>", {},
+             L + "<br/>" + L + "<p>"},
+        Case{"an SVG path closing itself is shown as it stands", "<svg><path d=\"M0 0\"/></svg>", {},
+             L + "<svg>" + L + "  <path d=\"M0 0\"/>" + L + "</svg>"},
+        Case{"blank before the slash is kept, and the slash too", "<br /><p>", {}, L + "<br />" + L + "<p>"},
         Case{"excluded tag never moves the counter", "<br><p>", {"BR"}, L + "<br>" + L + "<p>"},
         Case{"not excluded tag opens a level", "<br><p>", {}, L + "<br>" + L + "  <p>"},
         Case{"lower-case entry never matches", "<br><p>", {"br"}, L + "<br>" + L + "  <p>"},
@@ -58,16 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"raw mode keeps the source's breaks and shifts lines",
              "<a><b><pre>\r\na  b\r\n</pre>", {},
              L + "<a>" + L + "  <b>" + L + "    <pre>\r\n      a  b\r\n    </pre>"},
-        Case{"raw mode: < inside a line gets counter blanks", "<div><script>if (a<b)</script>", {},
-             L + "<div>" + L + "  <script>if (a  <b)  </script>"},
+        Case{"raw mode: a < inside a line is copied unchanged, not shifted",
+             "<div><script>if (a<b) document.write(\"<p>\")</script>", {},
+             L + "<div>" + L + "  <script>if (a<b) document.write(\"<p>\")</script>"},
+        Case{"raw mode: a comment opener right after <script> is not shifted", "<div><script><!--\r\nx\r\n--></script>",
+             {}, L + "<div>" + L + "  <script><!--\r\n    x\r\n    --></script>"},
         Case{"second opening SCRIPT keeps raw mode; the second closing one is ordinary",
              "<div><script><script></script></script><p>", {},
-             L + "<div>" + L + "  <script>  <script>  </script>" + L + "</script>" + L + "<p>"},
+             L + "<div>" + L + "  <script><script></script>" + L + "</script>" + L + "<p>"},
         Case{"closing PRE ends raw mode begun by SCRIPT", "<script>x</pre><a><b>", {},
              L + "<script>x</pre>" + L + "<a>" + L + "  <b>"},
-        Case{"raw mode: />  is copied and leaves the counter alone",
+        Case{"raw mode: /> is copied and leaves the counter alone; inner tags are not shifted",
              "<div><pre>x<br />y<i/></pre></div><p>", {},
-             L + "<div>" + L + "  <pre>x  <br />y  <i/>  </pre>" + L + "</div>" + L + "<p>"},
+             L + "<div>" + L + "  <pre>x<br />y<i/></pre>" + L + "</div>" + L + "<p>"},
         Case{"raw mode: a line starting with < gets counter blanks, others counter + 2",
              "<div><pre>\n<b>\nc\n</pre>", {},
              L + "<div>" + L + "  <pre>\n  <b>\n    c\n  </pre>"},
@@ -75,11 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"surplus closing tags stay at column 0", "</a></b><c>", {}, L + "</a>" + L + "</b>" + L + "<c>"},
         Case{"a < in running text opens a level with an empty name", "a < b<c>", {},
              "a " + L + "< b" + L + "  <c>"},
-        Case{"</> takes the step twice", "<a><b></><c>", {}, L + "<a>" + L + "  <b>" + L + "  <>" + L + "<c>"},
+        Case{"</> takes the step twice and keeps its slashes", "<a><b></><c>", {},
+             L + "<a>" + L + "  <b>" + L + "  </>" + L + "<c>"},
         Case{"/> after a closing tag at column 0 leaves the counter below 0 until a tag clamps it",
-             "</a>/><b><c>", {}, L + "</a>>" + L + "<b>" + L + "<c>"},
-        Case{"line breaks inside a tag name are part of the name", "<td\r\nclass=x><p>", {"TD\r\nCLASS=X"},
-             L + "<tdclass=x>" + L + "<p>"},
+             "</a>/><b><c>", {}, L + "</a>/>" + L + "<b>" + L + "<c>"},
+        Case{"a line break ends a tag name and keeps the words apart", "<td\r\nclass=x><p>", {"TD"},
+             L + "<td class=x>" + L + "<p>"},
+        Case{"attributes on the next line: the excluded IMG stays excluded",
+             "<img\r\n src=\"a.png\"><p>", {"IMG"}, L + "<img src=\"a.png\">" + L + "<p>"},
+        Case{"a TAB between name and attribute becomes one blank", "<img\tsrc=y><br\nclass=x><p>", {"IMG", "BR"},
+             L + "<img src=y>" + L + "<br class=x>" + L + "<p>"},
+        Case{"a run of dropped bytes inside a tag gives one blank, before the next word byte",
+             "<a\r\n\t\x01href=x\r\n>t\r\nu</a>", {},
+             L + "<a href=x >tu" + L + "</a>"},
+        Case{"dropped bytes next to a blank or before < add nothing", "<a \r\nb\r\n <c\n<d>", {},
+             L + "<a b " + L + "  <c" + L + "    <d>"},
+        Case{"a line break ends SCRIPT, which enters raw mode", "<script\r\nsrc=a>x</script><p>", {},
+             L + "<script\r\n  src=a>x</script>" + L + "<p>"},
+        Case{"a line break ends a closing name", "<pre>a</pre\n><p>", {},
+             L + "<pre>a</pre >" + L + "<p>"},
         Case{"a name is at most 256 bytes", "<" + std::string(300, 'x') + "><p>", {std::string(256, 'X')},
              L + "<" + std::string(300, 'x') + ">" + L + "<p>"},
         Case{"a name of 257 bytes is never seen", "<" + std::string(300, 'x') + "><p>", {std::string(257, 'X')},
@@ -88,22 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
              {std::string(255, 'X')}, L + "<a>" + L + "  </" + std::string(300, 'x') + ">" + L + "  <p>"},
         Case{"Shift-JIS text passes unchanged", "<p>\x93\xFA\x96\x7B\x8C\xEA</p>", {},
              L + "<p>\x93\xFA\x96\x7B\x8C\xEA" + L + "</p>"},
-        Case{"the indent step before any tag is 0", "/><a>", {}, ">" + L + "<a>"}),
+        Case{"the indent step before any tag is 0", "/><a>", {}, "/>" + L + "<a>"}),
     [](const ::testing::TestParamInfo<Case> &info) { return "case" + std::to_string(info.index); });
 
 TEST(Structuring, LinesAndViewLines)
 {
     const auto r = engine::structure("  <a><pre>\r\n\r\nx</pre>", TagSet());
     std::vector<std::string> lines, view;
-    for (std::size_t i = 0; i < r.lines.size(); ++i)
-        lines.emplace_back(r.line(i));
-    for (const auto &l : r.viewLines())
-        view.emplace_back(l.in(r.output));
-    EXPECT_EQ(lines, (std::vector<std::string>{"  ", "<a>", "  <pre>", "    ", "    x  </pre>"}));
+    for (std::size_t i = 0; i < r.lineCount(); ++i)
+        lines.emplace_back(r.lineText(i));
+    for (std::size_t i = 0; i < r.viewCount(); ++i)
+        view.emplace_back(r.lineText(r.viewLine(i)));
+    EXPECT_EQ(lines, (std::vector<std::string>{"  ", "<a>", "  <pre>", "    ", "    x</pre>"}));
     EXPECT_EQ(view, lines); // a line of blanks alone stays
     const auto r2 = engine::structure("<a>", TagSet());
-    EXPECT_EQ(r2.lines.size(), 2u);
-    EXPECT_EQ(r2.viewLines().size(), 1u);
+    EXPECT_EQ(r2.lineCount(), 2u);
+    EXPECT_EQ(r2.viewCount(), 1u);
 }
 
 struct Recorder : engine::PassObserver {
@@ -111,11 +131,11 @@ struct Recorder : engine::PassObserver {
     void traced(std::size_t out, std::size_t pos) override { seen.emplace_back(out, pos); }
 };
 
-TEST(Structuring, ObserverSeesEveryPositionButTheSlashOfAnEmptyElementEnd)
+TEST(Structuring, ObserverSeesEveryPositionButTheSlashOfAnEmptyElementEndWhichCountsWithTheNext)
 {
     Recorder rec;
     const auto r = engine::structure("<a/>b\x01", TagSet(), &rec);
-    const std::vector<std::pair<std::size_t, std::size_t>> want{{3, 1}, {4, 2}, {5, 4}, {6, 5}, {6, 6}};
+    const std::vector<std::pair<std::size_t, std::size_t>> want{{3, 1}, {4, 2}, {6, 4}, {7, 5}, {7, 6}};
     EXPECT_EQ(rec.seen, want);
     EXPECT_EQ(r.tracedPositions, 5u);
     // The first trace line of the worked example.
@@ -138,9 +158,10 @@ TEST(Structuring, ObserverAndPlainPassAgree)
     Recorder rec;
     const auto withObserver = engine::structure(text, TagSet(std::vector<std::string>{"BR"}), &rec);
     const auto plain = engine::structure(text, TagSet(std::vector<std::string>{"BR"}));
-    EXPECT_EQ(withObserver.output, plain.output);
+    EXPECT_EQ(withObserver.output(), plain.output());
     ASSERT_EQ(rec.seen.size(), withObserver.tracedPositions);
-    EXPECT_EQ(rec.seen.back().first, plain.output.size());
+    EXPECT_EQ(rec.seen.back().first, plain.output().size());
+    EXPECT_EQ(plain.outputLength(), plain.output().size());
     for (std::size_t i = 1; i < rec.seen.size(); ++i)
         ASSERT_LT(rec.seen[i - 1].second, rec.seen[i].second);
 }
@@ -163,7 +184,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(TraceFile, AppendsOneLinePerTracedPositionAcrossPasses)
+TEST_F(TraceFile, AppendsOneLinePerTracedPositionAcrossPassesCountingTheKeptSlash)
 {
     const auto log = (dir_ / "runlog.log").string();
     for (int pass = 0; pass < 2; ++pass) {
@@ -171,8 +192,32 @@ TEST_F(TraceFile, AppendsOneLinePerTracedPositionAcrossPasses)
         engine::structure("<a/>b", TagSet(), &w);
         w.finish();
     }
-    const std::string once = "cntm=3 i=1\r\ncntm=4 i=2\r\ncntm=5 i=4\r\ncntm=6 i=5\r\n";
+    const std::string once = "cntm=3 i=1\r\ncntm=4 i=2\r\ncntm=6 i=4\r\ncntm=7 i=5\r\n";
     EXPECT_EQ(slurp(log), once + once);
+}
+
+// The trace counts its numbers up in place; every line must still read as
+// the numbers written afresh, across carries and jumps of every size.
+TEST_F(TraceFile, LinesAreTheObservedNumbersWrittenInDecimal)
+{
+    std::string page;
+    for (int i = 0; i < 4000; ++i)
+        page += (i % 7 == 0) ? "<div>\r\n" : (i % 5 == 0) ? "</div>text" : (i % 3 == 0) ? "<pre>\n a\n</pre>" : "x<br/>";
+    page += std::string(120000, 'y');
+    Recorder rec;
+    engine::structure(page, TagSet(), &rec);
+    const auto log = (dir_ / "runlog.log").string();
+    engine::TraceWriter w(log);
+    engine::structure(page, TagSet(), &w);
+    w.finish();
+    std::string expected;
+    for (const auto &[out, pos] : rec.seen)
+        expected += "cntm=" + std::to_string(out) + " i=" + std::to_string(pos) + "\r\n";
+    const std::string got = slurp(log);
+    const auto diff = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(diff.first - got.begin());
+    EXPECT_TRUE(diff.first == got.end() && diff.second == expected.end())
+        << "first difference at byte " << at << ": " << got.substr(at > 40 ? at - 40 : 0, 80);
 }
 
 TEST_F(TraceFile, EmptyTextWritesNoLineAndCreatesNoFile)
@@ -250,13 +295,14 @@ TEST(Structuring, StreamedOutputEqualsTheWholeOutput)
 namespace {
 
 // The pass written plainly, one position at a time, as the rules read; the
-// engine's copy runs and lookups are checked against it.
+// engine's copy runs, lookups and line records are checked against it.
 std::string passByTheRules(const std::string &t, const std::vector<std::string> &excluded)
 {
     const std::size_t n = t.size();
     std::string out;
     long long counter = 0, step = 0;
     bool raw = false;
+    bool inTag = false, word = false, glue = false;
     auto isExcluded = [&](const std::string &name) {
         return std::find(excluded.begin(), excluded.end(), name) != excluded.end();
     };
@@ -266,7 +312,7 @@ std::string passByTheRules(const std::string &t, const std::vector<std::string> 
             if (i + j >= n)
                 break;
             const char c = t[i + j - 1];
-            if (c == '/' || c == '>' || c == '\t' || c == ' ')
+            if (c == '/' || c == '>' || c == '\t' || c == ' ' || c == '\r' || c == '\n')
                 break;
             name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
             if (c == '!' || c == '?' || (opening && c == '%'))
@@ -274,17 +320,27 @@ std::string passByTheRules(const std::string &t, const std::vector<std::string> 
         }
         return name;
     };
+    auto copyWord = [&](char c) { // a byte kept in structuring mode
+        if (glue && c != ' ')
+            out += ' ';
+        glue = false;
+        out += c;
+        word = c != ' ';
+    };
     for (std::size_t i = 1; i <= n; ++i) {
         const char b = t[i - 1];
         const bool hasNext = i < n;
         const char next = hasNext ? t[i] : '\0';
         if (!raw && b == '/' && next == '>') {
             counter -= step;
+            copyWord('/');
             continue;
         }
         if (b == '<') {
+            const bool shift = !raw || (i >= 2 && t[i - 2] == '\n');
             if (!raw)
                 out += "\r\n";
+            glue = false;
             if (next == '/') {
                 const std::string name = scan(i, 2, false);
                 if (raw) {
@@ -294,10 +350,10 @@ std::string passByTheRules(const std::string &t, const std::vector<std::string> 
                     step = isExcluded(name) ? 0 : 2;
                     counter -= step;
                 }
-                if (counter > 0)
+                if (shift && counter > 0)
                     out.append(static_cast<std::size_t>(counter), ' ');
             } else {
-                if (counter > 0)
+                if (shift && counter > 0)
                     out.append(static_cast<std::size_t>(counter), ' ');
                 const std::string name = scan(i, 1, true);
                 if (name == "SCRIPT" || name == "PRE") {
@@ -310,13 +366,21 @@ std::string passByTheRules(const std::string &t, const std::vector<std::string> 
             }
             if (counter < 0)
                 counter = 0;
+            inTag = true;
         }
         if (raw) {
             out += b;
             if (b == '\n' && next != '<' && counter + 2 > 0)
                 out.append(static_cast<std::size_t>(counter + 2), ' ');
         } else if (static_cast<unsigned char>(b) >= 0x20) {
-            out += b;
+            copyWord(b);
+            if (b == '>') {
+                inTag = false;
+                word = false;
+            }
+        } else {
+            glue = glue || (inTag && word);
+            word = false;
         }
     }
     return out;
@@ -326,7 +390,8 @@ TEST(Structuring, AgreesWithThePlainRulesOnRandomPages)
 {
     const char *const pieces[] = {"<", ">", "/", "/>", "</", "<!", "<?", "<%", " ", "\t", "\r\n", "\n", "\r",
                                   "pre", "PRE", "script", "br", "p", "x", "\x93\xFA", "\x81<", "<br/>", "</pre>",
-                                  "<script>", "</script>", "<p>", "</p>", "%", "!", "?"};
+                                  "<script>", "</script>", "<p>", "</p>", "%", "!", "?", "<a\r\nhref=x>", "\t", "\x01",
+                                  "<pre\n>", "\r\n<", "\n<", "x<y"};
     const std::vector<std::string> excluded{"BR", "P/"};
     std::uint32_t seed = 4242;
     for (int round = 0; round < 5000; ++round) {
@@ -337,8 +402,15 @@ TEST(Structuring, AgreesWithThePlainRulesOnRandomPages)
             seed = seed * 1664525u + 1013904223u;
             page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
         }
-        ASSERT_EQ(engine::structureText(page, TagSet(excluded)), passByTheRules(page, excluded))
-            << ::testing::PrintToString(page);
+        const auto r = engine::structure(page, TagSet(excluded));
+        const std::string expected = passByTheRules(page, excluded);
+        ASSERT_EQ(r.output(), expected) << ::testing::PrintToString(page);
+        ASSERT_EQ(r.outputLength(), expected.size());
+        // The lines are the output split at its line breaks.
+        const auto split = engine::splitLineCopies(expected);
+        ASSERT_EQ(r.lineCount(), split.size()) << ::testing::PrintToString(page);
+        for (std::size_t i = 0; i < split.size(); ++i)
+            ASSERT_EQ(r.lineText(i), split[i]) << ::testing::PrintToString(page);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/indenttree.h"
+#include "engine/structuring.h"
 
 namespace {
 
@@ -96,6 +97,37 @@ TEST(Tree, HoldsAMillionNodes)
     const auto tree = engine::IndentTree::build(std::move(text));
     EXPECT_EQ(tree.size(), 1'000'000u);
     EXPECT_EQ(tree.childCount(engine::IndentTree::kRoot), 500'000u);
+}
+
+// The tree of the pass's lines (blanks held as counts) is the tree of its
+// output's bytes, and the walk that nestcli writes from is the tree's order.
+TEST(Tree, PassLinesTheirBytesAndTheWalkGiveOneTreeOnRandomPages)
+{
+    const char *const pieces[] = {"<a>", "</a>", "<p>", "</p>", "x", "  ", "<pre>", "</pre>", "\r\n", "\r\n  y",
+                                  "<br/>", "<!-- c -->", "</b>", "</c>", "<i>"};
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 2000; ++round) {
+        std::string page;
+        seed = seed * 1664525u + 1013904223u;
+        const int count = static_cast<int>((seed >> 16) % 60);
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+        }
+        auto r = std::make_shared<const engine::StructureResult>(engine::structure(page, engine::TagSet()));
+        const auto fromLines = shape(engine::IndentTree::build(r));
+        ASSERT_EQ(fromLines, shape(engine::IndentTree::build(r->output()))) << page;
+        const engine::TreeWalk walk = engine::walkTree(*r);
+        std::vector<std::string> walked;
+        for (const std::uint32_t top : walk.topOrder)
+            for (std::size_t n = top; n < walk.depth.size() && (n == top || walk.depth[n] != 0); ++n) {
+                const std::size_t line = r->viewLine(n);
+                const engine::NodeText t = engine::nodeTextOf(*r, line);
+                walked.push_back(std::to_string(walk.depth[n]) + ":" + (t.blank ? " " : "") +
+                                 std::string(r->content(line).substr(t.from, t.length)));
+            }
+        ASSERT_EQ(walked, fromLines) << page;
+    }
 }
 
 } // namespace

@@ -22,8 +22,13 @@ protected:
         folder = dir.filePath(QStringLiteral("my tools"));
         report = dir.filePath(QStringLiteral("report.txt"));
         qputenv("PAIRSCAN_REPORT", QFile::encodeName(report));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     }
-    void TearDown() override { qunsetenv("PAIRSCAN_REPORT"); }
+    void TearDown() override
+    {
+        qunsetenv("PAIRSCAN_REPORT");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 
     // Writes w.htm, runs the command line built by `commandFor` from its
     // path, deletes w.htm, and gives pairscan's report.
@@ -54,9 +59,12 @@ TEST_F(Launch, QuotedPathAndNameLoadTheFile)
     const QString shown = launch(kIndented, [](const QString &path) {
         return QStringLiteral("pairscan \"%1\" \"%2\"").arg(path, QStringLiteral("「my page.htm」"));
     });
+    // The open dialog speaks Japanese, as nestview's does.
     EXPECT_EQ(shown, QStringLiteral("Totalcount: 全4 件中\n"
                                     "SpinEdit1: 1 of 4\n"
                                     "rows: 5\n"
+                                    "OpenDialog1: アドレス:\n"
+                                    "MarkCount:  印のある行 2 (F3 で次へ)\n"
                                     "    1\t\t\t<div>\n"
                                     "    2\t子は？\t\t  <span>表\n"
                                     "    3\t\t親は？\t  </div>\n"
@@ -68,7 +76,7 @@ TEST_F(Launch, UnquotedPathWithBlankGivesAnEmptyWindow)
     const QString shown = launch(kIndented, [](const QString &path) {
         return QStringLiteral("pairscan %1 %2").arg(path, QStringLiteral("「page.htm」"));
     });
-    EXPECT_EQ(shown, QStringLiteral("Totalcount: 全　0行のうち\nSpinEdit1: 1 of 32767\nrows: 3\n"));
+    EXPECT_EQ(shown, QStringLiteral("Totalcount: 全　0行のうち\nSpinEdit1: 0 of 0\nrows: 3\nOpenDialog1: アドレス:\n"));
 }
 
 TEST_F(Launch, NoDocumentLoadedGivesAnEmptyText)
@@ -77,7 +85,8 @@ TEST_F(Launch, NoDocumentLoadedGivesAnEmptyText)
         return QStringLiteral("pairscan \"%1\" \"\"").arg(path);
     });
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Totalcount: 全0 件中\n"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("rows: 1\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nrows: 1\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("MarkCount:  印のある行 0 (F3 で次へ)\n"))) << shown.toStdString();
 }
 
 } // namespace

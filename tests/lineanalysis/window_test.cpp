@@ -82,7 +82,8 @@ TEST_F(Window, LoadFillsGridCountAndSpinEdit)
     const int widths[] = {30, 50, 50, 520};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(form.gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]);
-        EXPECT_EQ(form.StringGrid1->columnWidth(c), widths[c]);
+        if (c > 0) // the line numbers' column is as wide as its numbers need
+            EXPECT_EQ(form.StringGrid1->columnWidth(c), widths[c]);
     }
     EXPECT_EQ(form.StringGrid1->horizontalHeader()->height(), 17);
     EXPECT_EQ(form.StringGrid1->rowHeight(3), 15);
@@ -141,8 +142,9 @@ TEST_F(Window, StartedWithoutArgumentsShowsAnEmptyWindow)
         EXPECT_EQ(form.gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
     EXPECT_EQ(cell(form, 1, 0), QString());
     EXPECT_EQ(form.Totalcount->text(), QStringLiteral("全　0行のうち"));
-    EXPECT_EQ(form.SpinEdit1->value(), 1);
-    EXPECT_EQ(form.SpinEdit1->maximum(), 32767);
+    EXPECT_EQ(form.SpinEdit1->value(), 0); // no lines: 0, not a made-up maximum
+    EXPECT_EQ(form.SpinEdit1->maximum(), 0);
+    EXPECT_FALSE(form.MarkCount->isVisibleTo(&form));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("行"));
     EXPECT_EQ(form.SpecifyReadFile->text(), QStringLiteral("指定ソース読み込み"));
     EXPECT_TRUE(failures.isEmpty());
@@ -288,12 +290,21 @@ TEST_F(Window, SpinEditAndGridFollowEachOther)
     EXPECT_EQ(form.SpinEdit1->value(), form.gridRow());
 }
 
-TEST_F(Window, SpinEditBeyondTheRowsBeforeTheFirstLoad)
+TEST_F(Window, LineBoxWithNoDocumentStaysAtZero)
 {
     TBraketCheckerForm form({}, dir.path());
-    form.SpinEdit1->setValue(5); // the grid has rows 1 and 2 only
-    EXPECT_EQ(form.SpinEdit1->value(), 32767);
-    EXPECT_EQ(form.gridRow(), 1);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QLineEdit *edit = form.SpinEdit1->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(form.SpinEdit1, QStringLiteral("5"));
+    QTest::keyClick(form.SpinEdit1, Qt::Key_Return);
+    EXPECT_EQ(form.SpinEdit1->value(), 0);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    QTest::keyClick(form.SpinEdit1, Qt::Key_Up);
+    EXPECT_EQ(form.SpinEdit1->value(), 0);
+    EXPECT_EQ(form.gridRow(), 1); // the grid has not moved
 }
 
 TEST_F(Window, StartStepsRunOnCreationAndFirstActivationOnly)
@@ -334,6 +345,10 @@ TEST_F(Window, MillionLinesLoad)
     EXPECT_EQ(form.gridRow(), n);
     EXPECT_EQ(cell(form, n, 0), QStringLiteral("1000000"));
     EXPECT_EQ(cell(form, n, 3), QStringLiteral("  </li>"));
+    // Every line number fits its column whole, the widest ones included.
+    for (int row : {1, 9999, 100000, 888888, 999999, n})
+        EXPECT_GE(form.StringGrid1->columnWidth(0), form.StringGrid1->cellWidthHint(form.gridModel->index(row - 1, 0)))
+            << row;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST_F(WindowTest, SavesTheStructuredSourceToTheChosenFile)
     writeFile(doc("out.htm"), "old");
     w.Save1Click();
     const std::string saved = readFile(doc("out.htm"));
-    EXPECT_EQ(saved, engine::structuredSource(shownLines()));
+    EXPECT_EQ(saved, engine::structuredSource(*w.ShowResultListModel->text()));
     EXPECT_NE(saved.find("\r\n  a  b\r\n"), std::string::npos); // the PRE line has its own start again
     EXPECT_NE(saved.find("<p>x\r\n"), std::string::npos); // trailing blanks trimmed
     w.Save1Click();
@@ -58,7 +58,7 @@ TEST_F(WindowTest, LineAnalysisLaunchHandsOverTheIndentedLines)
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], QStringLiteral("pairscan \"") + QString::fromStdString(handOver) +
                                QStringLiteral("\" \"「my page.htm」\""));
-    EXPECT_EQ(seen, engine::joinCrLf(shownLines()));
+    EXPECT_EQ(seen, w.ShowResultListModel->text()->viewLines());
     EXPECT_EQ(seen.substr(0, 8), "<html>\r\n");
     EXPECT_FALSE(exists(handOver));
 }

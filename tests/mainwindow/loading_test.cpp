@@ -44,11 +44,11 @@ TEST_F(WindowTest, LoadsAJapanesePageIntoEveryView)
     // BR and IMG are excluded (ignore.trm of the fixture).
     const engine::StructureResult expected = engine::structure(source, engine::TagSet(std::vector<std::string>{"BR", "IMG"}));
     ASSERT_TRUE(w.FixedResult);
-    EXPECT_EQ(w.FixedResult->output, expected.output);
-    const auto view = expected.viewLines();
-    ASSERT_EQ(w.ShowResultListModel->rowCount(), static_cast<int>(view.size()));
-    for (std::size_t i = 0; i < view.size(); ++i)
-        EXPECT_EQ(w.ShowResultListModel->line(i), view[i].in(expected.output));
+    EXPECT_EQ(w.FixedResult->output(), expected.output());
+
+    ASSERT_EQ(w.ShowResultListModel->rowCount(), static_cast<int>(expected.viewCount()));
+    for (std::size_t i = 0; i < expected.viewCount(); ++i)
+        EXPECT_EQ(w.ShowResultListModel->line(i), expected.lineText(expected.viewLine(i)));
     EXPECT_EQ(w.ShowResultListModel->index(0).data().toString(), QStringLiteral("<html>"));
     EXPECT_EQ(w.ShowResultListModel->index(2).data().toString(), QStringLiteral("    <title>構造の確認"));
 
@@ -112,7 +112,7 @@ TEST_F(WindowTest, RefusedLoadsShowTheirMessageAndChangeNothing)
     auto &w = open();
     doubleClick("good.htm");
     ASSERT_TRUE(failures.empty());
-    const std::string before = w.FixedResult->output;
+    const std::string before = w.FixedResult->output();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         failures.clear();
@@ -136,7 +136,7 @@ TEST_F(WindowTest, RefusedLoadsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(w.BracketedName, QStringLiteral("「good.htm」"));
         EXPECT_EQ(tabCaption(w.TabStructure), QStringLiteral("「good.htm」　構造化"));
         ASSERT_TRUE(w.FixedResult);
-        EXPECT_EQ(w.FixedResult->output, before);
+        EXPECT_EQ(w.FixedResult->output(), before);
         EXPECT_EQ(w.Memo1Bytes, "<html></html>");
     }
 }

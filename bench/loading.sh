@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The load of nestcli: peak memory of `structure` against the input's size,
+# and the cost of --sjis on a page that is already Shift-JIS, whole process.
+# Usage: bench/loading.sh [BUILD_DIR] [SIZE_MB...]   (default sizes: 10 100)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 100)
+cli=$build/bin/nestcli
+[ -x /usr/bin/time ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends time >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+best() { # best wall time in seconds of 7 runs (bash's microsecond clock)
+  local b=999999 t0 t1 t
+  for _ in 1 2 3 4 5 6 7; do
+    t0=$EPOCHREALTIME
+    "$@" > /dev/null 2>/dev/null || true
+    t1=$EPOCHREALTIME
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", b-a}')
+    b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
+  done
+  echo "$b"
+}
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+for mb in "${sizes[@]}"; do
+  page=$work/page$mb.htm
+  bash "$here/make_page.sh" "$page" "$mb"
+  bytes=$(stat -c %s "$page")
+  for cmd in structure lines; do
+    kb=$(peak "$cli" $cmd "$page")
+    awk -v k="$kb" -v b="$bytes" -v m="$mb" -v c="$cmd" \
+      'BEGIN{printf "%4d MB page: nestcli %-9s peak %7.1f MB = %.2f x input\n", m, c, k/1024, k*1024/b}'
+  done
+  kb=$(peak "$cli" structure --sjis "$page")
+  awk -v k="$kb" -v b="$bytes" -v m="$mb" 'BEGIN{printf "%4d MB page: structure --sjis peak %7.1f MB = %.2f x input\n", m, k/1024, k*1024/b}'
+  plain=$(best "$cli" structure "$page")
+  sjis=$(best "$cli" structure --sjis "$page")
+  awk -v a="$plain" -v b="$sjis" -v m="$mb" \
+    'BEGIN{printf "%4d MB page: structure %.0f ms, structure --sjis %.0f ms (+%.1f %%), best of 7\n", m, a*1000, b*1000, (b/a-1)*100}'
+done

@@ -1,0 +1,57 @@
+# Every page, the contents and the index of the built help file: in code
+# page 932, declaring charset=Shift_JIS, with the same text as the source;
+# the compiled file carries its title in that code too.
+
+# True when the bytes `needle` (hex) stand in the hex text at a byte boundary.
+function(has_bytes hex needle out)
+  string(REGEX REPLACE "(..)" " \\1" spaced "${hex}")
+  string(REGEX REPLACE "(..)" " \\1" wanted "${needle}")
+  string(FIND "${spaced}" "${wanted}" at)
+  if(at EQUAL -1)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(declared "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">")
+file(GLOB sources ${SOURCES}/*.html ${SOURCES}/*.hhc ${SOURCES}/*.hhk)
+list(LENGTH sources count)
+if(count LESS 8)
+  message(FATAL_ERROR "only ${count} help sources found in ${SOURCES}")
+endif()
+foreach(source ${sources})
+  get_filename_component(name ${source} NAME)
+  set(page ${PAGES}/${name})
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "${name}: not in the help file's pages")
+  endif()
+  # Read back as code page 932 it gives the source's text: so it is held
+  # in that code (a page left in UTF-8 reads back garbled or not at all).
+  execute_process(COMMAND ${ICONV} -f CP932 -t UTF-8 ${page} OUTPUT_VARIABLE back RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${name}: not valid Shift_JIS")
+  endif()
+  string(FIND "${back}" "${declared}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: does not declare charset=Shift_JIS")
+  endif()
+  file(READ ${source} original)
+  string(REPLACE "<meta charset=\"UTF-8\">" "${declared}" original "${original}")
+  if(NOT back STREQUAL original)
+    message(FATAL_ERROR "${name}: the text differs from its source")
+  endif()
+endforeach()
+# The title stands uncompressed in the compiled file's system data.
+file(READ ${CHM} chm HEX)
+string(HEX "Quillon " prefix)
+string(TOLOWER "${prefix}" prefix)
+has_bytes("${chm}" "${prefix}8377838b8376" sjis)   # "ヘルプ" in Shift_JIS
+if(NOT sjis)
+  message(FATAL_ERROR "nestview.chm does not carry its title in Shift_JIS")
+endif()
+has_bytes("${chm}" "${prefix}e38398" utf8)
+if(utf8)
+  message(FATAL_ERROR "nestview.chm carries its title in UTF-8")
+endif()
+message(STATUS "${count} help pages in Shift_JIS")
