@@ -13,7 +13,7 @@ packages=(
   clang
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth imagemagick xdotool
-  lintian desktop-file-utils
+  lintian desktop-file-utils appstream
   fp-utils-3.2.2 xchm xdg-utils
 )
 

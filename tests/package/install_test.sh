@@ -62,6 +62,23 @@ for f in usr/bin/nestview usr/bin/pairscan usr/bin/nestcli usr/lib/*/quillon/lib
   check "installed: $f" compgen -G "$root/$f" >/dev/null
 done
 
+# Menu entries and AppStream data as their validators see them.
+if command -v desktop-file-validate >/dev/null; then
+  for f in "$root"/usr/share/applications/*.desktop; do
+    check "$(basename "$f") is valid: $(desktop-file-validate "$f" 2>&1)" desktop-file-validate "$f"
+  done
+  check "nestview is offered for HTML files" grep -qx 'MimeType=text/html;application/xhtml+xml;' \
+    "$root/usr/share/applications/net.orivant.nestview.desktop"
+else
+  echo "NOTE: desktop-file-validate (desktop-file-utils) is missing; the menu entries were not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+  check "the AppStream data is valid" appstreamcli validate --no-net \
+    "$root/usr/share/metainfo/net.orivant.nestview.metainfo.xml" >/dev/null
+else
+  echo "NOTE: appstreamcli (appstream) is missing; the AppStream data was not validated"
+fi
+
 # Everything installed, with size, time and mode: nothing may change it.
 manifest() { (cd "$root" && find . -printf '%p %s %T@ %m %u\n' | sort); }
 manifest > "$scratch/before"
