@@ -1,6 +1,7 @@
 #include "tracewriter.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -94,36 +95,97 @@ void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
     posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
 }
 
-// A line that needs more than its last digits changed: a carry, a jump, or
-// a number that gains a digit (then it is written afresh).
-void TraceWriter::step(std::size_t outputLength, std::size_t position, bool follows)
+// Adds `amount` to the decimal number whose digits run from `firstDigit` to
+// `lastDigit` in line_; false when it would gain a digit.
+bool TraceWriter::addTo(std::size_t lastDigit, std::size_t firstDigit, std::size_t amount)
 {
-    if (follows) {
-        line_[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
-        line_[posEnd_] = static_cast<char>('0' + posDigit_);
-        if (addTo(cntmEnd_, 5, static_cast<unsigned>(outputLength - lastOutput_)) && addTo(posEnd_, posStart_, 1)) {
-            cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
-            posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
-            return;
-        }
-    }
-    setLine(outputLength, position);
-}
-
-// Adds a small amount to the decimal number whose digits run from
-// `firstDigit` to `lastDigit` in line_; false when it would gain a digit.
-bool TraceWriter::addTo(std::size_t lastDigit, std::size_t firstDigit, unsigned amount)
-{
-    std::size_t i = lastDigit;
-    while (amount != 0) {
+    for (std::size_t i = lastDigit; amount != 0; --i) {
         if (i + 1 == firstDigit)
             return false;
-        const unsigned v = static_cast<unsigned>(line_[i] - '0') + amount;
+        const std::size_t v = static_cast<std::size_t>(line_[i] - '0') + amount;
         line_[i] = static_cast<char>('0' + v % 10);
         amount = v / 10;
-        --i;
     }
     return true;
+}
+
+// Makes line_ the line of (outputLength, position) when more than the last
+// digits change: counted up from the last line, or written afresh after a
+// jump or when a number gains a digit.
+void TraceWriter::carry(std::size_t outputLength, std::size_t position)
+{
+    line_[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
+    line_[posEnd_] = static_cast<char>('0' + posDigit_);
+    const bool follows = lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_;
+    if (follows && addTo(cntmEnd_, 5, outputLength - lastOutput_) && addTo(posEnd_, posStart_, 1)) {
+        cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
+        posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
+    } else {
+        setLine(outputLength, position);
+    }
+}
+
+void TraceWriter::put(std::size_t outputLength, std::size_t position)
+{
+    const std::size_t grown = outputLength - lastOutput_;
+    if (lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_ && grown <= 9 - cntmDigit_ &&
+        posDigit_ < 9) {
+        cntmDigit_ += static_cast<unsigned>(grown);
+        ++posDigit_;
+    } else {
+        carry(outputLength, position);
+    }
+    lastOutput_ = outputLength;
+    lastPosition_ = position;
+    if (kBufferSize - used_ < sizeof line_)
+        flush();
+    char *to = buffer_ + used_;
+    std::memcpy(to, line_, sizeof line_);
+    to[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
+    to[posEnd_] = static_cast<char>('0' + posDigit_);
+    used_ += lineLength_;
+}
+
+// The bulk of the trace, the runs of copied bytes: a fixed-size copy and two
+// patched digits per line, with the state in locals for the loop.
+void TraceWriter::putRun(std::size_t count)
+{
+    while (count > 0) {
+        if (kBufferSize - used_ < sizeof line_)
+            flush();
+        const std::size_t n = std::min(count, (kBufferSize - used_) / sizeof line_);
+        const std::size_t output = lastOutput_, position = lastPosition_;
+        unsigned c = cntmDigit_, p = posDigit_;
+        std::size_t length = lineLength_, cntmEnd = cntmEnd_, posEnd = posEnd_;
+        char *to = buffer_ + used_;
+        for (std::size_t k = 1; k <= n; ++k) {
+            if (c < 9 && p < 9) {
+                ++c;
+                ++p;
+            } else {
+                cntmDigit_ = c;
+                posDigit_ = p;
+                lastOutput_ = output + k - 1;
+                lastPosition_ = position + k - 1;
+                carry(output + k, position + k);
+                c = cntmDigit_;
+                p = posDigit_;
+                length = lineLength_;
+                cntmEnd = cntmEnd_;
+                posEnd = posEnd_;
+            }
+            std::memcpy(to, line_, sizeof line_);
+            to[cntmEnd] = static_cast<char>('0' + c);
+            to[posEnd] = static_cast<char>('0' + p);
+            to += length;
+        }
+        cntmDigit_ = c;
+        posDigit_ = p;
+        lastOutput_ = output + n;
+        lastPosition_ = position + n;
+        used_ = static_cast<std::size_t>(to - buffer_);
+        count -= n;
+    }
 }
 
 void TraceWriter::traced(std::size_t outputLength, std::size_t position)
@@ -139,9 +201,8 @@ void TraceWriter::tracedRun(std::size_t firstOutputLength, std::size_t firstPosi
         return;
     if (fd_ < 0)
         open();
-    for (std::size_t k = 0; k < count; ++k) {
-        put(firstOutputLength + k, firstPosition + k);
-    }
+    put(firstOutputLength, firstPosition);
+    putRun(count - 1);
 }
 
 void TraceWriter::finish()

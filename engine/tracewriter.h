@@ -1,7 +1,6 @@
 #pragma once
 // Appends the pass's trace lines ("cntm=<output length> i=<position>" CR LF)
 // to a log file, through a buffer, opening the file once per pass.
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -32,43 +31,27 @@ private:
     void open();
     void flush();
     void settle(); // waits for the write under way; throws its failure
-    // The last line, kept as text: the next line is mostly this one with
-    // both numbers a little higher, so they are counted up in place.
+    // The last line written, kept as text: the next line is mostly this one
+    // with both numbers a little higher, so they are counted up in place and
+    // the line is copied; it is written afresh only after a jump or when a
+    // number gains a digit. The last digit of each number changes on nearly
+    // every line: it is kept apart and patched into the copy, and line_
+    // itself is touched only at a carry (rewriting a byte of a line that is
+    // copied next stalls the copy).
     void setLine(std::size_t outputLength, std::size_t position);
-    bool addTo(std::size_t lastDigit, std::size_t firstDigit, unsigned amount);
-    // The next line, written to the buffer. Usually only the last digits
-    // change: they are kept apart and patched into the copied line, so the
-    // line itself is rewritten only at a carry (at most every tenth line).
-    void put(std::size_t outputLength, std::size_t position)
-    {
-        const std::size_t grown = outputLength - lastOutput_;
-        const bool follows = lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_ &&
-                             grown < 10;
-        if (follows && cntmDigit_ + grown <= 9 && posDigit_ + 1 <= 9) {
-            cntmDigit_ += static_cast<unsigned>(grown);
-            ++posDigit_;
-        } else {
-            step(outputLength, position, follows);
-        }
-        lastOutput_ = outputLength;
-        lastPosition_ = position;
-        if (kBufferSize - used_ < sizeof line_)
-            flush();
-        char *to = buffer_ + used_;
-        std::memcpy(to, line_, sizeof line_); // fixed size: only lineLength_ bytes count
-        to[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
-        to[posEnd_] = static_cast<char>('0' + posDigit_);
-        used_ += lineLength_;
-    }
-    void step(std::size_t outputLength, std::size_t position, bool follows);
+    bool addTo(std::size_t lastDigit, std::size_t firstDigit, std::size_t amount);
+    void carry(std::size_t outputLength, std::size_t position);
+    void put(std::size_t outputLength, std::size_t position);
+    // `count` more lines, each with both numbers one higher than the last.
+    void putRun(std::size_t count);
     static constexpr std::size_t kBufferSize = 1 << 20;
 
-    char line_[64];
+    char line_[64]; // copied whole: only lineLength_ bytes count
     std::size_t lineLength_ = 0;
     std::size_t cntmEnd_ = 0; // index of the last digit of each number
     std::size_t posStart_ = 0, posEnd_ = 0;
-    std::size_t lastOutput_ = 0, lastPosition_ = 0;
     unsigned cntmDigit_ = 0, posDigit_ = 0; // the last digits, as they stand
+    std::size_t lastOutput_ = 0, lastPosition_ = 0;
 
     std::string path_;
     int fd_ = -1;
