@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -78,6 +79,23 @@ void TraceWriter::flush()
     writing_ = std::thread([this, n] { writeError_ = writeAll(fd_, spare_, n); });
 }
 
+namespace {
+// "00" to "99", two characters each.
+constexpr auto kPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+inline void putPair(char *at, unsigned value)
+{
+    std::memcpy(at, kPairs.data() + 2 * value, 2);
+}
+} // namespace
+
 void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
 {
     char *p = line_;
@@ -91,8 +109,15 @@ void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
     p[0] = '\r';
     p[1] = '\n';
     lineLength_ = static_cast<std::size_t>(p + 2 - line_);
-    cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
-    posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
+    if (outputLength >= 10 && position >= 10) {
+        cntmPatch_ = cntmEnd_ - 1;
+        posPatch_ = posEnd_ - 1;
+        cntmLow_ = static_cast<unsigned>(outputLength % 100);
+        posLow_ = static_cast<unsigned>(position % 100);
+    } else {
+        cntmPatch_ = posPatch_ = kNoPatch;
+        cntmLow_ = posLow_ = 99;
+    }
 }
 
 // Adds `amount` to the decimal number whose digits run from `firstDigit` to
@@ -110,28 +135,29 @@ bool TraceWriter::addTo(std::size_t lastDigit, std::size_t firstDigit, std::size
 }
 
 // Makes line_ the line of (outputLength, position) when more than the last
-// digits change: counted up from the last line, or written afresh after a
-// jump or when a number gains a digit.
+// two digits change: counted up from the last line, or written afresh after
+// a jump or when a number gains a digit.
 void TraceWriter::carry(std::size_t outputLength, std::size_t position)
 {
-    line_[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
-    line_[posEnd_] = static_cast<char>('0' + posDigit_);
     const bool follows = lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_;
-    if (follows && addTo(cntmEnd_, 5, outputLength - lastOutput_) && addTo(posEnd_, posStart_, 1)) {
-        cntmDigit_ = static_cast<unsigned>(line_[cntmEnd_] - '0');
-        posDigit_ = static_cast<unsigned>(line_[posEnd_] - '0');
-    } else {
-        setLine(outputLength, position);
+    if (follows && cntmPatch_ != kNoPatch) {
+        putPair(line_ + cntmPatch_, cntmLow_);
+        putPair(line_ + posPatch_, posLow_);
+        if (addTo(cntmEnd_, 5, outputLength - lastOutput_) && addTo(posEnd_, posStart_, 1)) {
+            cntmLow_ = static_cast<unsigned>(outputLength % 100);
+            posLow_ = static_cast<unsigned>(position % 100);
+            return;
+        }
     }
+    setLine(outputLength, position);
 }
 
 void TraceWriter::put(std::size_t outputLength, std::size_t position)
 {
     const std::size_t grown = outputLength - lastOutput_;
-    if (lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_ && grown <= 9 - cntmDigit_ &&
-        posDigit_ < 9) {
-        cntmDigit_ += static_cast<unsigned>(grown);
-        ++posDigit_;
+    if (position == lastPosition_ + 1 && outputLength >= lastOutput_ && grown <= 99 - cntmLow_ && posLow_ < 99) {
+        cntmLow_ += static_cast<unsigned>(grown);
+        ++posLow_;
     } else {
         carry(outputLength, position);
     }
@@ -141,13 +167,13 @@ void TraceWriter::put(std::size_t outputLength, std::size_t position)
         flush();
     char *to = buffer_ + used_;
     std::memcpy(to, line_, sizeof line_);
-    to[cntmEnd_] = static_cast<char>('0' + cntmDigit_);
-    to[posEnd_] = static_cast<char>('0' + posDigit_);
+    putPair(to + cntmPatch_, cntmLow_);
+    putPair(to + posPatch_, posLow_);
     used_ += lineLength_;
 }
 
 // The bulk of the trace, the runs of copied bytes: a fixed-size copy and two
-// patched digits per line, with the state in locals for the loop.
+// patched pairs of digits per line, with the state in locals for the loop.
 void TraceWriter::putRun(std::size_t count)
 {
     while (count > 0) {
@@ -155,32 +181,32 @@ void TraceWriter::putRun(std::size_t count)
             flush();
         const std::size_t n = std::min(count, (kBufferSize - used_) / sizeof line_);
         const std::size_t output = lastOutput_, position = lastPosition_;
-        unsigned c = cntmDigit_, p = posDigit_;
-        std::size_t length = lineLength_, cntmEnd = cntmEnd_, posEnd = posEnd_;
+        unsigned c = cntmLow_, p = posLow_;
+        std::size_t length = lineLength_, cntmPatch = cntmPatch_, posPatch = posPatch_;
         char *to = buffer_ + used_;
         for (std::size_t k = 1; k <= n; ++k) {
-            if (c < 9 && p < 9) {
+            if (c < 99 && p < 99) {
                 ++c;
                 ++p;
             } else {
-                cntmDigit_ = c;
-                posDigit_ = p;
+                cntmLow_ = c;
+                posLow_ = p;
                 lastOutput_ = output + k - 1;
                 lastPosition_ = position + k - 1;
                 carry(output + k, position + k);
-                c = cntmDigit_;
-                p = posDigit_;
+                c = cntmLow_;
+                p = posLow_;
                 length = lineLength_;
-                cntmEnd = cntmEnd_;
-                posEnd = posEnd_;
+                cntmPatch = cntmPatch_;
+                posPatch = posPatch_;
             }
             std::memcpy(to, line_, sizeof line_);
-            to[cntmEnd] = static_cast<char>('0' + c);
-            to[posEnd] = static_cast<char>('0' + p);
+            putPair(to + cntmPatch, c);
+            putPair(to + posPatch, p);
             to += length;
         }
-        cntmDigit_ = c;
-        posDigit_ = p;
+        cntmLow_ = c;
+        posLow_ = p;
         lastOutput_ = output + n;
         lastPosition_ = position + n;
         used_ = static_cast<std::size_t>(to - buffer_);

@@ -34,10 +34,11 @@ private:
     // The last line written, kept as text: the next line is mostly this one
     // with both numbers a little higher, so they are counted up in place and
     // the line is copied; it is written afresh only after a jump or when a
-    // number gains a digit. The last digit of each number changes on nearly
-    // every line: it is kept apart and patched into the copy, and line_
-    // itself is touched only at a carry (rewriting a byte of a line that is
-    // copied next stalls the copy).
+    // number gains a digit. The last two digits of each number change on
+    // nearly every line: they are kept apart as a number below 100 and
+    // patched into each copy, so line_ itself changes only at a carry into
+    // the hundreds (rewriting bytes of the line that is copied next stalls
+    // that copy).
     void setLine(std::size_t outputLength, std::size_t position);
     bool addTo(std::size_t lastDigit, std::size_t firstDigit, std::size_t amount);
     void carry(std::size_t outputLength, std::size_t position);
@@ -45,12 +46,17 @@ private:
     // `count` more lines, each with both numbers one higher than the last.
     void putRun(std::size_t count);
     static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kNoPatch = 62; // past every line, within the copy
 
     char line_[64]; // copied whole: only lineLength_ bytes count
     std::size_t lineLength_ = 0;
     std::size_t cntmEnd_ = 0; // index of the last digit of each number
     std::size_t posStart_ = 0, posEnd_ = 0;
-    unsigned cntmDigit_ = 0, posDigit_ = 0; // the last digits, as they stand
+    // Where the last two digits of each number go, and their value. A number
+    // below 10 has no such pair: then both are kNoPatch and 99, so that every
+    // line takes the slow path and the patch lands where it counts for nothing.
+    std::size_t cntmPatch_ = kNoPatch, posPatch_ = kNoPatch;
+    unsigned cntmLow_ = 99, posLow_ = 99;
     std::size_t lastOutput_ = 0, lastPosition_ = 0;
 
     std::string path_;
