@@ -109,13 +109,14 @@ void TraceWriter::setLine(std::size_t outputLength, std::size_t position)
     p[0] = '\r';
     p[1] = '\n';
     lineLength_ = static_cast<std::size_t>(p + 2 - line_);
-    if (outputLength >= 10 && position >= 10) {
+    paired_ = outputLength >= 10 && position >= 10;
+    if (paired_) {
         cntmPatch_ = cntmEnd_ - 1;
         posPatch_ = posEnd_ - 1;
         cntmLow_ = static_cast<unsigned>(outputLength % 100);
         posLow_ = static_cast<unsigned>(position % 100);
     } else {
-        cntmPatch_ = posPatch_ = kNoPatch;
+        cntmPatch_ = posPatch_ = lineLength_;
         cntmLow_ = posLow_ = 99;
     }
 }
@@ -140,7 +141,7 @@ bool TraceWriter::addTo(std::size_t lastDigit, std::size_t firstDigit, std::size
 void TraceWriter::carry(std::size_t outputLength, std::size_t position)
 {
     const bool follows = lineLength_ != 0 && position == lastPosition_ + 1 && outputLength >= lastOutput_;
-    if (follows && cntmPatch_ != kNoPatch) {
+    if (follows && paired_) {
         putPair(line_ + cntmPatch_, cntmLow_);
         putPair(line_ + posPatch_, posLow_);
         if (addTo(cntmEnd_, 5, outputLength - lastOutput_) && addTo(posEnd_, posStart_, 1)) {
@@ -172,46 +173,67 @@ void TraceWriter::put(std::size_t outputLength, std::size_t position)
     used_ += lineLength_;
 }
 
-// The bulk of the trace, the runs of copied bytes: a fixed-size copy and two
-// patched pairs of digits per line, with the state in locals for the loop.
+// The bulk of the trace, the runs of copied bytes.
 void TraceWriter::putRun(std::size_t count)
 {
     while (count > 0) {
         if (kBufferSize - used_ < sizeof line_)
             flush();
         const std::size_t n = std::min(count, (kBufferSize - used_) / sizeof line_);
-        const std::size_t output = lastOutput_, position = lastPosition_;
-        unsigned c = cntmLow_, p = posLow_;
-        std::size_t length = lineLength_, cntmPatch = cntmPatch_, posPatch = posPatch_;
-        char *to = buffer_ + used_;
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (c < 99 && p < 99) {
-                ++c;
-                ++p;
-            } else {
-                cntmLow_ = c;
-                posLow_ = p;
-                lastOutput_ = output + k - 1;
-                lastPosition_ = position + k - 1;
-                carry(output + k, position + k);
-                c = cntmLow_;
-                p = posLow_;
-                length = lineLength_;
-                cntmPatch = cntmPatch_;
-                posPatch = posPatch_;
-            }
-            std::memcpy(to, line_, sizeof line_);
-            putPair(to + cntmPatch, c);
-            putPair(to + posPatch, p);
-            to += length;
-        }
-        cntmLow_ = c;
-        posLow_ = p;
-        lastOutput_ = output + n;
-        lastPosition_ = position + n;
-        used_ = static_cast<std::size_t>(to - buffer_);
-        count -= n;
+        // The usual line (up to 30 bytes and the pair past its end) takes
+        // two 16-byte stores.
+        count -= lineLength_ + 2 <= 32 ? putLines<32>(n) : putLines<64>(n);
     }
+}
+
+// Up to `count` lines of a run, with room in the buffer for as many lines of
+// sizeof line_ bytes: a fixed-size copy and two patched pairs of digits per
+// line, with the state in locals. Stops early after a line that has grown
+// (a number gained a digit), since `Width` may no longer hold it. Returns
+// the number of lines written.
+template <std::size_t Width>
+std::size_t TraceWriter::putLines(std::size_t count)
+{
+    const std::size_t output = lastOutput_, position = lastPosition_;
+    const std::size_t length = lineLength_;
+    unsigned c = cntmLow_, p = posLow_;
+    std::size_t cntmPatch = cntmPatch_, posPatch = posPatch_;
+    char *to = buffer_ + used_;
+    std::size_t k = 0;
+    while (k < count) {
+        ++k;
+        if (c < 99 && p < 99) {
+            ++c;
+            ++p;
+        } else {
+            cntmLow_ = c;
+            posLow_ = p;
+            lastOutput_ = output + k - 1;
+            lastPosition_ = position + k - 1;
+            carry(output + k, position + k);
+            c = cntmLow_;
+            p = posLow_;
+            cntmPatch = cntmPatch_;
+            posPatch = posPatch_;
+            if (lineLength_ != length) {
+                std::memcpy(to, line_, sizeof line_);
+                putPair(to + cntmPatch, c);
+                putPair(to + posPatch, p);
+                to += lineLength_;
+                break;
+            }
+        }
+        std::memcpy(to, line_, Width);
+        putPair(to + cntmPatch, c);
+        putPair(to + posPatch, p);
+        to += length;
+    }
+    cntmLow_ = c;
+    posLow_ = p;
+    lastOutput_ = output + k;
+    lastPosition_ = position + k;
+    used_ = static_cast<std::size_t>(to - buffer_);
+    return k;
 }
 
 void TraceWriter::traced(std::size_t outputLength, std::size_t position)

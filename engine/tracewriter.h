@@ -45,17 +45,20 @@ private:
     void put(std::size_t outputLength, std::size_t position);
     // `count` more lines, each with both numbers one higher than the last.
     void putRun(std::size_t count);
+    template <std::size_t Width>
+    std::size_t putLines(std::size_t count);
     static constexpr std::size_t kBufferSize = 1 << 20;
-    static constexpr std::size_t kNoPatch = 62; // past every line, within the copy
 
     char line_[64]; // copied whole: only lineLength_ bytes count
     std::size_t lineLength_ = 0;
     std::size_t cntmEnd_ = 0; // index of the last digit of each number
     std::size_t posStart_ = 0, posEnd_ = 0;
     // Where the last two digits of each number go, and their value. A number
-    // below 10 has no such pair: then both are kNoPatch and 99, so that every
-    // line takes the slow path and the patch lands where it counts for nothing.
-    std::size_t cntmPatch_ = kNoPatch, posPatch_ = kNoPatch;
+    // below 10 has no such pair: then the pairs are put just past the line's
+    // end, where they count for nothing, and are 99, so that every line takes
+    // the slow path.
+    bool paired_ = false;
+    std::size_t cntmPatch_ = 0, posPatch_ = 0;
     unsigned cntmLow_ = 99, posLow_ = 99;
     std::size_t lastOutput_ = 0, lastPosition_ = 0;
 
