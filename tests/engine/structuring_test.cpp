@@ -220,6 +220,41 @@ TEST_F(TraceFile, LinesAreTheObservedNumbersWrittenInDecimal)
         << "first difference at byte " << at << ": " << got.substr(at > 40 ? at - 40 : 0, 80);
 }
 
+// Calls made straight to the writer, around the points where the numbers
+// gain a digit or carry into the hundreds, in runs and one at a time.
+TEST_F(TraceFile, RunsAndSinglePositionsAcrossCarriesAndNewDigits)
+{
+    struct Call {
+        std::size_t output, position, count; // count 0: one traced() call
+    };
+    const std::vector<std::vector<Call>> cases = {
+        {{1, 1, 30}},                                  // from one digit to two
+        {{5, 95, 10}, {20, 105, 0}, {21, 106, 200}},   // only the position gains a digit first
+        {{95, 3, 10}, {105, 13, 0}, {105, 14, 0}},     // only the output length does
+        {{990, 990, 25}, {1015, 1015, 0}, {1016, 1016, 1}},
+        {{99, 98, 0}, {99, 99, 0}, {150, 100, 0}, {151, 101, 120}}, // grown past the hundreds
+        {{9999999999, 99999999, 3}, {10000000050, 100000002, 2}},
+        {{12, 40, 70}, {500, 200, 150}, {7, 9, 0}, {8, 10, 0}, {9, 11, 5}}, // jumps
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const auto log = dir_ / ("runlog" + std::to_string(n) + ".log");
+        std::string expected;
+        {
+            engine::TraceWriter w(log.string());
+            for (const Call &c : cases[n]) {
+                if (c.count == 0)
+                    w.traced(c.output, c.position);
+                else
+                    w.tracedRun(c.output, c.position, c.count);
+                for (std::size_t k = 0; k < std::max<std::size_t>(c.count, 1); ++k)
+                    expected += "cntm=" + std::to_string(c.output + k) + " i=" + std::to_string(c.position + k) + "\r\n";
+            }
+            w.finish();
+        }
+        EXPECT_EQ(slurp(log), expected) << "case " << n;
+    }
+}
+
 TEST_F(TraceFile, EmptyTextWritesNoLineAndCreatesNoFile)
 {
     const auto log = dir_ / "runlog.log";
