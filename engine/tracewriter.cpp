@@ -14,9 +14,14 @@
 namespace engine {
 
 
-TraceWriter::TraceWriter(std::string path)
-    : path_(std::move(path)), buffer_(new char[kBufferSize]), spare_(new char[kBufferSize])
+TraceWriter::TraceWriter(std::string path) : path_(std::move(path))
 {
+    for (std::size_t i = 0; i < kBuffers; ++i) {
+        storage_.push_back(std::make_unique<char[]>(kBufferSize));
+        free_.push_back(storage_.back().get());
+    }
+    buffer_ = free_.back();
+    free_.pop_back();
 }
 
 TraceWriter::~TraceWriter()
@@ -28,10 +33,9 @@ TraceWriter::~TraceWriter()
         } catch (...) {
             // A destructor cannot report; finish() is the reporting path.
         }
+        stopWriting();
         ::close(fd_);
     }
-    delete[] buffer_;
-    delete[] spare_;
 }
 
 void TraceWriter::open()
@@ -39,6 +43,8 @@ void TraceWriter::open()
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw common::FileError(common::systemErrorText(errno));
+    stop_ = false;
+    writer_ = std::thread([this] { writeLoop(); });
 }
 
 namespace {
@@ -59,24 +65,57 @@ int writeAll(int fd, const char *p, std::size_t n)
 }
 } // namespace
 
-void TraceWriter::settle()
+void TraceWriter::writeLoop()
 {
-    if (writing_.joinable())
-        writing_.join();
-    if (const int error = std::exchange(writeError_, 0))
-        throw common::FileError(common::systemErrorText(error));
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !full_.empty(); });
+        if (full_.empty())
+            return;
+        const auto [p, n] = full_.front();
+        const bool failed = writeError_ != 0; // nothing more after a failure
+        lock.unlock();
+        const int error = failed ? 0 : writeAll(fd_, p, n);
+        lock.lock();
+        full_.pop_front();
+        free_.push_back(p);
+        if (error != 0)
+            writeError_ = error;
+        changed_.notify_all();
+    }
+}
+
+void TraceWriter::stopWriting()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
 }
 
 void TraceWriter::flush()
 {
-    // The full buffer is written on a second thread while the pass fills
-    // the other one; a failure shows at the next flush or at finish().
-    settle();
-    if (used_ == 0)
-        return;
-    std::swap(buffer_, spare_);
-    const std::size_t n = std::exchange(used_, 0);
-    writing_ = std::thread([this, n] { writeError_ = writeAll(fd_, spare_, n); });
+    std::unique_lock lock(mutex_);
+    if (used_ > 0) {
+        full_.emplace_back(buffer_, std::exchange(used_, 0));
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !free_.empty(); });
+        buffer_ = free_.back();
+        free_.pop_back();
+    }
+    if (const int error = std::exchange(writeError_, 0))
+        throw common::FileError(common::systemErrorText(error));
+}
+
+void TraceWriter::settle()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.empty(); });
+    if (const int error = std::exchange(writeError_, 0))
+        throw common::FileError(common::systemErrorText(error));
 }
 
 namespace {
@@ -259,6 +298,7 @@ void TraceWriter::finish()
         return;
     flush();
     settle();
+    stopWriting();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

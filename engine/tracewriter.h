@@ -1,8 +1,14 @@
 #pragma once
 // Appends the pass's trace lines ("cntm=<output length> i=<position>" CR LF)
 // to a log file, through a buffer, opening the file once per pass.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "structuring.h"
 
@@ -29,8 +35,13 @@ public:
 
 private:
     void open();
+    // The full buffer goes to the writing thread, which writes the buffers
+    // in order while the pass fills the others; the pass waits only when
+    // all of them are full. A failure shows at the next flush or at finish().
     void flush();
-    void settle(); // waits for the write under way; throws its failure
+    void settle(); // waits until all is written; throws a failure
+    void writeLoop();
+    void stopWriting();
     // The last line written, kept as text: the next line is mostly this one
     // with both numbers a little higher, so they are counted up in place and
     // the line is copied; it is written afresh only after a jump or when a
@@ -64,11 +75,19 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    char *buffer_;
-    char *spare_; // being written while buffer_ fills
+    static constexpr std::size_t kBuffers = 4;
+    std::vector<std::unique_ptr<char[]>> storage_;
+    char *buffer_; // being filled
     std::size_t used_ = 0;
-    std::thread writing_;
+
+    // Shared with the writing thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char *> free_;                      // ready to be filled
+    std::deque<std::pair<char *, std::size_t>> full_; // to be written, in order; the first while it is written
+    bool stop_ = false;
     int writeError_ = 0;
+    std::thread writer_;
 };
 
 } // namespace engine
