@@ -17,7 +17,7 @@ namespace engine {
 TraceWriter::TraceWriter(std::string path) : path_(std::move(path))
 {
     for (std::size_t i = 0; i < kBuffers; ++i) {
-        storage_.push_back(std::make_unique<char[]>(kBufferSize));
+        storage_.emplace_back(new char[kBufferSize]); // not zeroed: pages are taken as they fill
         free_.push_back(storage_.back().get());
     }
     buffer_ = free_.back();
