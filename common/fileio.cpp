@@ -381,8 +381,9 @@ void writeFileAtomic(const std::string &requested, const ProduceBytes &produce)
         ::umask(mask);
         mode &= ~mask;
     }
-    if (::fchmod(f.fd, mode) != 0)
-        fail(errno);
+    // A file system without modes (FAT, say) refuses this; the content is
+    // what matters then.
+    (void)::fchmod(f.fd, mode);
     if (::fsync(f.fd) != 0)
         fail(errno);
     if (!named) {

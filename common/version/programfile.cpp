@@ -76,7 +76,8 @@ struct Fields {
 
 std::optional<std::string> cutToRoot(std::string block)
 {
-    if (block.size() < 2)
+    // Shorter than a node's header (wLength, wValueLength, wType): no block.
+    if (block.size() < 6)
         return std::nullopt;
     const std::size_t length = Fields{block}.u16(0);
     if (length < 6)
