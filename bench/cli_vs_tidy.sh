@@ -16,23 +16,12 @@ trap 'rm -rf "$work"' EXIT
 bash "$here/make_page.sh" "$work/page10.htm" 10
 list=$here/../samples/ignore.trm
 
-best() { # best wall time in seconds of 9 runs of the command (bash's microsecond clock, no forks)
-  local b=999999 t0 t1 t
-  for _ in 1 2 3 4 5 6 7 8 9; do
-    t0=$EPOCHREALTIME
-    "$@" > /dev/null 2>/dev/null || true
-    t1=$EPOCHREALTIME
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", b-a}')
-    b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
-  done
-  echo "$b"
-}
-ms() { awk -v s="$1" 'BEGIN{printf "%.0f ms", s*1000}'; }
+source "$here/timing.sh"
 
 cd "$work"
-t_cli=$(best "$cli" structure page10.htm --ignore "$list")
-t_trace=$(best sh -c "rm -f runlog.log; '$cli' structure page10.htm --ignore '$list' --trace runlog.log")
-t_tidy=$(best tidy -q -indent --force-output yes --show-warnings no -raw page10.htm)
+t_cli=$(best 9 "$cli" structure page10.htm --ignore "$list")
+t_trace=$(best 9 sh -c "rm -f runlog.log; '$cli' structure page10.htm --ignore '$list' --trace runlog.log")
+t_tidy=$(best 9 tidy -q -indent --force-output yes --show-warnings no -raw page10.htm)
 echo "10 MB page, whole process (best of 9):"
 echo "  nestcli structure          $(ms "$t_cli")"
 echo "  nestcli structure --trace  $(ms "$t_trace")"

@@ -13,18 +13,7 @@ cli=$build/bin/nestcli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-best() { # best wall time in seconds of 7 runs (bash's microsecond clock)
-  local b=999999 t0 t1 t
-  for _ in 1 2 3 4 5 6 7; do
-    t0=$EPOCHREALTIME
-    "$@" > /dev/null 2>/dev/null || true
-    t1=$EPOCHREALTIME
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", b-a}')
-    b=$(echo "$t $b" | awk '{print ($1 < $2) ? $1 : $2}')
-  done
-  echo "$b"
-}
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+source "$here/timing.sh"
 
 for mb in "${sizes[@]}"; do
   page=$work/page$mb.htm
@@ -37,8 +26,8 @@ for mb in "${sizes[@]}"; do
   done
   kb=$(peak "$cli" structure --sjis "$page")
   awk -v k="$kb" -v b="$bytes" -v m="$mb" 'BEGIN{printf "%4d MB page: structure --sjis peak %7.1f MB = %.2f x input\n", m, k/1024, k*1024/b}'
-  plain=$(best "$cli" structure "$page")
-  sjis=$(best "$cli" structure --sjis "$page")
+  plain=$(best 7 "$cli" structure "$page")
+  sjis=$(best 7 "$cli" structure --sjis "$page")
   awk -v a="$plain" -v b="$sjis" -v m="$mb" \
     'BEGIN{printf "%4d MB page: structure %.0f ms, structure --sjis %.0f ms (+%.1f %%), best of 7\n", m, a*1000, b*1000, (b/a-1)*100}'
 done

@@ -6,31 +6,7 @@
 #include "common/sjiscodec.h"
 #include "engine/document.h"
 #include "engine/textfile.h"
-
-namespace {
-
-std::string normalizeByTheRule(std::string_view in)
-{
-    std::string out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        if (c == 0)
-            break;
-        if (common::isCp932Lead(c) && i + 1 < in.size() && in[i + 1] != '\0') {
-            out += in.substr(i, 2);
-            ++i;
-        } else if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
-                ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-} // namespace
+#include "tests/reference/linebreaks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
@@ -40,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     switch (v) {
     case engine::TextVerdict::Text:
         FUZZ_CHECK(d.outcome == engine::LoadOutcome::Loaded);
-        FUZZ_CHECK(d.text == normalizeByTheRule(in));
+        FUZZ_CHECK(d.text == reference::normalizeByTheRule(in));
         FUZZ_CHECK(d.text.find('\0') == std::string::npos);
         break;
     case engine::TextVerdict::NotText:

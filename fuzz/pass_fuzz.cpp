@@ -29,21 +29,34 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     const engine::StructureResult r = engine::structure(in, excluded, &whole);
     std::string pieces;
     engine::structureTo(in, excluded, [&](std::string_view piece) { pieces.append(piece); }, &streamed);
-    FUZZ_CHECK(pieces == r.output);
-    FUZZ_CHECK(engine::structureText(in, excluded) == r.output);
+    const std::string output = r.output();
+    FUZZ_CHECK(pieces == output);
+    FUZZ_CHECK(r.outputLength() == output.size());
+    FUZZ_CHECK(engine::structureText(in, excluded) == output);
     FUZZ_CHECK(whole.calls == streamed.calls);
     FUZZ_CHECK(whole.calls.size() == r.tracedPositions);
     std::size_t last = 0, lastPosition = 0;
     for (const auto &[length, position] : whole.calls) {
-        FUZZ_CHECK(length >= last && length <= r.output.size());
+        FUZZ_CHECK(length >= last && length <= output.size());
         FUZZ_CHECK(position > lastPosition && position <= in.size());
         last = length;
         lastPosition = position;
     }
-    // The lines cover the output and hold no line break.
-    for (const auto &l : r.lines) {
-        FUZZ_CHECK(l.offset + l.length <= r.output.size());
-        FUZZ_CHECK(l.in(r.output).find('\n') == std::string_view::npos);
+    // The lines hold no line break, and written out one after the other
+    // with their breaks they are the output.
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < r.lineCount(); ++i) {
+        const std::string line = r.lineText(i);
+        FUZZ_CHECK(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
+        FUZZ_CHECK(output.compare(total, line.size(), line) == 0);
+        total += line.size();
+        switch (r.line(i).brk()) {
+        case engine::LineBreak::CrLf: total += 2; break;
+        case engine::LineBreak::Lf:
+        case engine::LineBreak::Cr: total += 1; break;
+        case engine::LineBreak::None: break;
+        }
     }
+    FUZZ_CHECK(total == output.size());
     return 0;
 }

@@ -11,26 +11,23 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
     const std::string_view in = fuzz::bytes(data, size);
-    // Both a pass's real view lines and arbitrary lines.
+    // Both a pass's real lines and arbitrary lines.
     const engine::StructureResult r = engine::structure(in, engine::TagSet());
-    std::vector<std::string_view> passLines;
-    for (const auto &l : r.viewLines())
-        passLines.push_back(l.in(r.output));
-    std::vector<std::string_view> rawLines;
-    for (const auto &l : engine::splitLines(in))
-        if (l.length != 0)
-            rawLines.push_back(l.in(in));
-    for (const auto *lines : {&passLines, &rawLines}) {
-        const std::vector<std::string> saved = engine::structuredSourceLines(*lines);
-        FUZZ_CHECK(saved.size() == lines->size());
+    const engine::IndentedText raw = engine::IndentedText::fromText(in);
+    for (const engine::IndentedText *text : {static_cast<const engine::IndentedText *>(&r), &raw}) {
+        const std::vector<std::string> saved = engine::structuredSourceLines(*text);
+        FUZZ_CHECK(saved.size() == text->viewCount());
         std::size_t total = 0;
-        for (std::size_t i = 0; i < saved.size(); ++i) {
+        for (std::size_t row = 0; row < saved.size(); ++row) {
             // A saved line is its view line, at most without blanks in front
             // and control bytes or blanks behind.
-            FUZZ_CHECK((*lines)[i].find(saved[i]) != std::string_view::npos);
-            total += saved[i].size() + 2;
+            FUZZ_CHECK(text->lineText(text->viewLine(row)).find(saved[row]) != std::string::npos);
+            total += saved[row].size() + 2;
         }
-        FUZZ_CHECK(engine::structuredSource(*lines).size() == total);
+        std::string streamed;
+        engine::writeStructuredSource(*text, [&](std::string_view piece) { streamed.append(piece); });
+        FUZZ_CHECK(streamed.size() == total);
+        FUZZ_CHECK(engine::structuredSource(*text) == streamed);
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/lines.h"
 #include "engine/document.h"
 #include "engine/textfile.h"
+#include "tests/reference/linebreaks.h"
 
 namespace fs = std::filesystem;
 
@@ -203,28 +204,6 @@ TEST_F(TempDir, AtomicWriteReplacesWholeOrNotAtAll)
 
 namespace {
 
-// The rule written plainly, byte by byte, to check the fast loading against.
-std::string normalizeByTheRule(std::string_view in)
-{
-    std::string out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        if (c == 0)
-            break;
-        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < in.size() && in[i + 1] != '\0') {
-            out += in.substr(i, 2);
-            ++i;
-        } else if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
-                ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 TEST(Normalize, AgreesWithTheRuleOnRandomBytes)
 {
     // Bytes drawn mostly from the ones that matter: breaks, lead bytes, NUL.
@@ -239,7 +218,7 @@ TEST(Normalize, AgreesWithTheRuleOnRandomBytes)
             text += static_cast<char>(alphabet[pick]);
         }
         seed = seed * 1664525u + 1013904223u;
-        ASSERT_EQ(engine::normalizeLineBreaks(text), normalizeByTheRule(text)) << ::testing::PrintToString(text);
+        ASSERT_EQ(engine::normalizeLineBreaks(text), reference::normalizeByTheRule(text)) << ::testing::PrintToString(text);
     }
 }
 
