@@ -80,6 +80,7 @@ void IndentedText::sendClosedLines(PieceWriter &out)
 
 IndentedText IndentedText::fromText(std::string_view text)
 {
+    text = text.substr(0, text.find('\0')); // a text ends at its first NUL, as splitLines has it
     IndentedText t;
     t.reserve(text.size(), text.size() / 32 + 1);
     t.startLine(LineKind::Plain);

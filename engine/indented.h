@@ -64,7 +64,8 @@ class IndentedText {
 public:
     IndentedText() = default;
     // Each line of `text` (split at CR LF, CR, LF; a break at the very end
-    // adds no line) as content without a separate indentation.
+    // adds no line; the text ends at its first NUL) as content without a
+    // separate indentation.
     static IndentedText fromText(std::string_view text);
 
     std::size_t lineCount() const { return lines_.size(); }

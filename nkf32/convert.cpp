@@ -141,8 +141,6 @@ private:
     std::size_t len_ = 0;
 };
 
-constexpr std::size_t kUnitRoom = 16;
-
 // Characters CP932 lacks that Windows' own conversion to code page 932
 // writes as a close look-alike instead of failing: the compatibility
 // spaces as a blank, the non-breaking and soft hyphens and the en dash as
