@@ -10,6 +10,7 @@
 #include "engine/saving.h"
 #include "engine/structuring.h"
 #include "engine/textfile.h"
+#include "randompages.h"
 
 namespace {
 
@@ -172,15 +173,9 @@ TEST(Saving, KeepsEveryVisibleByteAndEveryRegionOnRandomPages)
     const char *const pieces[] = {"<", ">", "/", "/>", "</", "<!--", " ", "\t", "\r\n", "\n", "x", "pre", "\x93\xFA",
                                   "<br/>", "<pre>", "</pre>", "<script>", "</script>", "<PRE class=a>", "<p>", "</p>",
                                   "<a\r\nhref=x>", "  ", "a<b", "\r\n<b>", "\r\n  <i>", "/press/", "\x01"};
-    std::uint32_t seed = 99;
+    RandomPages pages(99, {std::begin(pieces), std::end(pieces)}, 50);
     for (int round = 0; round < 3000; ++round) {
-        std::string page;
-        seed = seed * 1664525u + 1013904223u;
-        const int count = static_cast<int>((seed >> 16) % 50);
-        for (int k = 0; k < count; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
-        }
+        const std::string page = pages.next();
         checkSaved(engine::normalizeLineBreaks(page), {"BR"}, ::testing::PrintToString(page));
     }
 }

@@ -9,6 +9,7 @@
 #include "common/fileio.h"
 #include "engine/structuring.h"
 #include "engine/tracewriter.h"
+#include "randompages.h"
 
 using engine::TagSet;
 
@@ -428,15 +429,9 @@ TEST(Structuring, AgreesWithThePlainRulesOnRandomPages)
                                   "<script>", "</script>", "<p>", "</p>", "%", "!", "?", "<a\r\nhref=x>", "\t", "\x01",
                                   "<pre\n>", "\r\n<", "\n<", "x<y"};
     const std::vector<std::string> excluded{"BR", "P/"};
-    std::uint32_t seed = 4242;
+    RandomPages pages(4242, {std::begin(pieces), std::end(pieces)}, 40);
     for (int round = 0; round < 5000; ++round) {
-        std::string page;
-        seed = seed * 1664525u + 1013904223u;
-        const int count = static_cast<int>((seed >> 16) % 40);
-        for (int k = 0; k < count; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
-        }
+        const std::string page = pages.next();
         const auto r = engine::structure(page, TagSet(excluded));
         const std::string expected = passByTheRules(page, excluded);
         ASSERT_EQ(r.output(), expected) << ::testing::PrintToString(page);

@@ -2,6 +2,7 @@
 
 #include "engine/indenttree.h"
 #include "engine/structuring.h"
+#include "randompages.h"
 
 namespace {
 
@@ -105,15 +106,9 @@ TEST(Tree, PassLinesTheirBytesAndTheWalkGiveOneTreeOnRandomPages)
 {
     const char *const pieces[] = {"<a>", "</a>", "<p>", "</p>", "x", "  ", "<pre>", "</pre>", "\r\n", "\r\n  y",
                                   "<br/>", "<!-- c -->", "</b>", "</c>", "<i>"};
-    std::uint32_t seed = 7;
+    RandomPages pages(7, {std::begin(pieces), std::end(pieces)}, 60);
     for (int round = 0; round < 2000; ++round) {
-        std::string page;
-        seed = seed * 1664525u + 1013904223u;
-        const int count = static_cast<int>((seed >> 16) % 60);
-        for (int k = 0; k < count; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            page += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
-        }
+        const std::string page = pages.next();
         auto r = std::make_shared<const engine::StructureResult>(engine::structure(page, engine::TagSet()));
         const auto tree = engine::IndentTree::build(r);
         const auto fromLines = shape(tree);
