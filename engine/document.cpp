@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -51,6 +52,32 @@ LoadedDocument failed(LoadOutcome outcome, std::string message = {}, int errorNu
     return d;
 }
 
+// Whether the converter would give `bytes` back unchanged, and if so their
+// text with its line breaks in `text`. A large mapped page is asked on a
+// second thread while its line breaks are made on this one: the answer is
+// nearly always yes, and the two walks over the page then cost one. When
+// the answer is no, `text` is thrown away by the caller; the released pages
+// of a mapped file come back from the file for the conversion.
+bool keepsWhileNormalizing(std::string_view bytes, const Conversion &conversion,
+                           const std::function<void(std::size_t)> &release, std::string &text)
+{
+    constexpr std::size_t kAlongside = std::size_t{4} << 20;
+    if (!release || bytes.size() < kAlongside) {
+        if (!conversion.keeps(bytes))
+            return false;
+        text = release ? normalizeLineBreaks(bytes, release) : normalizeLineBreaks(bytes);
+        return true;
+    }
+    std::future<bool> keeps = std::async(std::launch::async, [&] { return conversion.keeps(bytes); });
+    try {
+        text = normalizeLineBreaks(bytes, release);
+    } catch (...) {
+        keeps.wait();
+        throw;
+    }
+    return keeps.get();
+}
+
 // The steps after the text check: conversion, line breaks, the size limit.
 LoadedDocument finish(std::string_view bytes, const LoadRequest &request, const std::string &name, bool prepared,
                       const std::function<void(std::size_t)> &release = {})
@@ -65,13 +92,13 @@ LoadedDocument finish(std::string_view bytes, const LoadRequest &request, const 
                 d.outcome = LoadOutcome::Loaded; // a refused option converts nothing: the empty text
                 return d;
             }
-            if (request.conversion->keeps && request.conversion->keeps(bytes)) {
-                d.text = release ? normalizeLineBreaks(bytes, release) : normalizeLineBreaks(bytes);
+            if (request.conversion->keeps && keepsWhileNormalizing(bytes, *request.conversion, release, d.text)) {
                 if (d.text.size() > request.maxBytes)
                     return failed(LoadOutcome::TooLarge, common::tooLargeText(name, request.maxBytes));
                 d.outcome = LoadOutcome::Loaded;
                 return d;
             }
+            d.text = std::string();
             std::string converted;
             if (!request.conversion->convert(bytes, converted))
                 return failed(LoadOutcome::ConversionFailed);

@@ -8,6 +8,7 @@
 #include "common/fileio.h"
 #include "common/sjiscodec.h"
 #include "engine/document.h"
+#include "engine/lines.h"
 #include "engine/textfile.h"
 #include "nkf32/nkfconvert.h"
 #include "scratch.h"
@@ -187,6 +188,32 @@ TEST(ConvertingLoad, RefusedOptionGivesTheEmptyTextAndFailuresAreValues)
     r.conversion = &failing;
     EXPECT_EQ(engine::loadDocumentBytes("<p>", r).outcome, engine::LoadOutcome::ConversionFailed);
     EXPECT_EQ(engine::loadDocumentBytes(std::string("\x01<p>", 4), r).outcome, engine::LoadOutcome::NotText);
+}
+
+// A large mapped page is asked whether it is kept while its line breaks are
+// made, and its pages leave memory behind that walk: when the answer is no,
+// the converter still gets every byte of the file.
+TEST_F(Scratch, LargeMappedPageConvertedAfterTheWalkSeesEveryByte)
+{
+    std::string page;
+    for (int i = 0; page.size() < (std::size_t{9} << 20); ++i)
+        page += "<p>line " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+    const std::string file = put("big.htm", page);
+    for (const bool kept : {false, true}) {
+        const engine::Conversion upper{{},
+                                       [kept](std::string_view) { return kept; },
+                                       [](std::string_view in, std::string &out) {
+                                           out.assign(in);
+                                           for (char &c : out)
+                                               c = engine::upperAscii(c);
+                                           return true;
+                                       }};
+        engine::LoadRequest request;
+        request.conversion = &upper;
+        const engine::LoadedDocument d = engine::loadDocument(file, request);
+        ASSERT_EQ(d.outcome, engine::LoadOutcome::Loaded);
+        EXPECT_TRUE(d.text == engine::normalizeLineBreaks(kept ? page : engine::upperAscii(page))) << "kept " << kept;
+    }
 }
 
 } // namespace
