@@ -20,7 +20,6 @@
 #include "common/version/versioninfo.h"
 #include "engine/ignorelist.h"
 #include "engine/indenttree.h"
-#include "engine/outputfile.h"
 #include "engine/paircheck.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
@@ -380,7 +379,7 @@ int run(const Options &o)
         writeTree(o, result);
     } else if (o.command == "save") {
         if (o.out)
-            engine::writeFileInPieces(*o.out, [&](const engine::OutputSink &sink) {
+            common::writeFileAtomic(*o.out, [&](const common::ByteSink &sink) {
                 engine::writeStructuredSource(result, sink);
             });
         else

@@ -17,7 +17,6 @@
 #include "common/qt/desktopopen.h"
 #include "common/qt/qtext.h"
 #include "common/version/versioninfo.h"
-#include "engine/outputfile.h"
 #include "engine/saving.h"
 #include "engine/document.h"
 #include "engine/structuring.h"
@@ -356,7 +355,7 @@ void TZezoravaZadaForm::Save1Click()
     const QString path = chooseSavePath();
     if (path.isEmpty())
         return;
-    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+    common::writeFileAtomic(localPath(path), [&](const common::ByteSink &sink) {
         if (FixedResult)
             engine::writeStructuredSource(*FixedResult, sink);
     });
@@ -382,7 +381,7 @@ void TZezoravaZadaForm::TagCheckClick()
         folder = privateFolder->path() + u'/';
     }
     const QString path = folder + QStringLiteral("w.htm");
-    engine::writeFileInPieces(localPath(path), [&](const engine::OutputSink &sink) {
+    common::writeFileAtomic(localPath(path), [&](const common::ByteSink &sink) {
         if (FixedResult)
             FixedResult->writeViewLines(sink);
     });

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "common/fileio.h"
-#include "engine/outputfile.h"
 #include "engine/saving.h"
 #include "engine/structuring.h"
 #include "engine/textfile.h"
@@ -215,11 +214,11 @@ TEST(Saving, WritingInPiecesReplacesTheFileWholeOrNotAtAll)
         return ss.str();
     };
     const auto r = engine::structure(std::string(3000, 'x') + "<a><b>" + std::string(3 << 20, 'y'), engine::TagSet());
-    engine::writeFileInPieces(path, [&](const engine::OutputSink &sink) { r.writeViewLines(sink); });
+    common::writeFileAtomic(path, [&](const common::ByteSink &sink) { r.writeViewLines(sink); });
     EXPECT_EQ(slurp(), r.viewLines());
     // A failure while the pieces are made leaves the old file as it was.
-    EXPECT_THROW(engine::writeFileInPieces(path,
-                                           [&](const engine::OutputSink &sink) {
+    EXPECT_THROW(common::writeFileAtomic(path,
+                                           [&](const common::ByteSink &sink) {
                                                sink("half");
                                                throw common::FileError("stop");
                                            }),
@@ -227,7 +226,7 @@ TEST(Saving, WritingInPiecesReplacesTheFileWholeOrNotAtAll)
     EXPECT_EQ(slurp(), r.viewLines());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     try {
-        engine::writeFileInPieces((dir / "missing" / "s.htm").string(), [](const engine::OutputSink &) {});
+        common::writeFileAtomic((dir / "missing" / "s.htm").string(), [](const common::ByteSink &) {});
         ADD_FAILURE() << "no error";
     } catch (const common::FileError &e) {
         EXPECT_NE(std::string(e.what()).find("を作成できません"), std::string::npos);
