@@ -2,31 +2,17 @@
 // structures a page of any code exactly as its Shift-JIS form.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
+#include "tests/support/command.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-};
+using testsupport::Outcome;
 
 Outcome nestcli(const std::string &args)
 {
-    const std::string cmd = std::string(NESTCLI) + " " + args + " 2>/dev/null";
-    FILE *p = ::popen(cmd.c_str(), "r");
-    Outcome r{-1, {}};
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runCommand(std::string(NESTCLI) + " " + args + " 2>/dev/null");
 }
 
 std::string fixture(const char *name)

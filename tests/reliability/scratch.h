@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/command.h"
+
 namespace reliability {
 
 namespace fs = std::filesystem;
@@ -55,27 +57,13 @@ protected:
     fs::path dir_;
 };
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using testsupport::Outcome;
 
 // Runs a bash command line; collects standard output (and standard error
 // when the line redirects it).
 inline Outcome shell(const std::string &command)
 {
-    const std::string cmd = "bash -c '" + command + "'";
-    Outcome r;
-    FILE *p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runCommand("bash -c '" + command + "'");
 }
 
 } // namespace reliability
