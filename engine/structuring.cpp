@@ -5,6 +5,7 @@
 
 #include "common/hugepages.h"
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 
@@ -15,15 +16,38 @@ constexpr std::size_t kMaxNameOffset = 256;
 struct NoObserver {
     void traced(std::size_t, std::size_t) {}
     void tracedRun(std::size_t, std::size_t, std::size_t) {}
+    void send() {}
 };
 
-struct ForwardingObserver {
-    PassObserver *target;
-    void traced(std::size_t outputLength, std::size_t position) { target->traced(outputLength, position); }
+// Hands the observer whole runs: a position whose numbers both follow the
+// last one's joins the run being gathered (a tag's "<", its name and its ">"
+// are mostly one run with the text after them), so the observer is called
+// once a run rather than once a byte.
+class ForwardingObserver {
+public:
+    explicit ForwardingObserver(PassObserver *target) : target_(target) {}
+    void traced(std::size_t outputLength, std::size_t position) { tracedRun(outputLength, position, 1); }
     void tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
     {
-        target->tracedRun(firstOutputLength, firstPosition, count);
+        if (count_ > 0 && firstPosition == position_ + count_ && firstOutputLength == output_ + count_) {
+            count_ += count;
+            return;
+        }
+        send();
+        output_ = firstOutputLength;
+        position_ = firstPosition;
+        count_ = count;
     }
+    // Passes on the run gathered so far.
+    void send()
+    {
+        if (count_ > 0)
+            target_->tracedRun(output_, position_, std::exchange(count_, 0));
+    }
+
+private:
+    PassObserver *target_;
+    std::size_t output_ = 0, position_ = 0, count_ = 0;
 };
 
 // Bytes that end a run of plain copying in each mode.
@@ -262,6 +286,7 @@ void Pass::run(Obs &obs, std::size_t &traced)
         ++p;
         maybeSend();
     }
+    obs.send();
 
     out_.finish(length_);
     if (stream_) {
@@ -276,7 +301,7 @@ void runPass(std::string_view text, const TagSet &excluded, PassObserver *observ
 {
     Pass pass(text, excluded, out, stream);
     if (observer) {
-        ForwardingObserver obs{observer};
+        ForwardingObserver obs(observer);
         pass.run(obs, traced);
     } else {
         NoObserver obs;

@@ -235,6 +235,10 @@ std::size_t TraceWriter::putLines(std::size_t count)
 {
     const std::size_t output = lastOutput_, position = lastPosition_;
     const std::size_t length = lineLength_;
+    // A copy of the line that no store through `to` can touch, so that it
+    // stays in registers.
+    char line[Width];
+    std::memcpy(line, line_, Width);
     unsigned c = cntmLow_, p = posLow_;
     std::size_t cntmPatch = cntmPatch_, posPatch = posPatch_;
     char *to = buffer_ + used_;
@@ -261,8 +265,9 @@ std::size_t TraceWriter::putLines(std::size_t count)
                 to += lineLength_;
                 break;
             }
+            std::memcpy(line, line_, Width);
         }
-        std::memcpy(to, line_, Width);
+        std::memcpy(to, line, Width);
         putPair(to + cntmPatch, c);
         putPair(to + posPatch, p);
         to += length;

@@ -58,7 +58,7 @@ private:
     void putRun(std::size_t count);
     template <std::size_t Width>
     std::size_t putLines(std::size_t count);
-    static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kBufferSize = 1 << 19;
 
     char line_[64]; // copied whole: only lineLength_ bytes count
     std::size_t lineLength_ = 0;
@@ -75,7 +75,7 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    static constexpr std::size_t kBuffers = 4;
+    static constexpr std::size_t kBuffers = 8;
     std::vector<std::unique_ptr<char[]>> storage_;
     char *buffer_; // being filled
     std::size_t used_ = 0;

@@ -29,22 +29,16 @@ PassProgress::PassProgress(const std::string &tracePath, std::size_t length, QPr
 
 void PassProgress::traced(std::size_t outputLength, std::size_t position)
 {
-    try {
-        trace_.traced(outputLength, position);
-    } catch (const common::FileError &e) {
-        traceFailed(e);
-    }
-    last_ = position;
-    ++count_;
-    if ((count_ & 0xFFFF) == 0 && clock_.elapsed() - shownAt_ >= 80) {
-        show();
-        shownAt_ = clock_.elapsed();
-    }
+    tracedRun(outputLength, position, 1);
 }
 
 void PassProgress::tracedRun(std::size_t firstOutputLength, std::size_t firstPosition, std::size_t count)
 {
-    trace_.tracedRun(firstOutputLength, firstPosition, count);
+    try {
+        trace_.tracedRun(firstOutputLength, firstPosition, count);
+    } catch (const common::FileError &e) {
+        traceFailed(e);
+    }
     last_ = firstPosition + count - 1;
     const std::size_t before = count_;
     count_ += count;
