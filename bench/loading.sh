@@ -26,8 +26,10 @@ for mb in "${sizes[@]}"; do
   done
   kb=$(peak "$cli" structure --sjis "$page")
   awk -v k="$kb" -v b="$bytes" -v m="$mb" 'BEGIN{printf "%4d MB page: structure --sjis peak %7.1f MB = %.2f x input\n", m, k/1024, k*1024/b}'
-  plain=$(best 7 "$cli" structure "$page")
-  sjis=$(best 7 "$cli" structure --sjis "$page")
-  awk -v a="$plain" -v b="$sjis" -v m="$mb" \
-    'BEGIN{printf "%4d MB page: structure %.0f ms, structure --sjis %.0f ms (+%.1f %%), best of 7\n", m, a*1000, b*1000, (b/a-1)*100}'
+  plain_cmd=("$cli" structure "$page")
+  sjis_cmd=("$cli" structure --sjis "$page")
+  read -r pb pm sb sm < <(duel 21 plain_cmd sjis_cmd)
+  awk -v pb="$pb" -v pm="$pm" -v sb="$sb" -v sm="$sm" -v m="$mb" 'BEGIN{
+    printf "%4d MB page: structure %.0f ms, structure --sjis %.0f ms (+%.1f %%), best of 21 by turns\n", m, pb*1000, sb*1000, (sb/pb-1)*100
+    printf "%4d MB page: structure %.0f ms, structure --sjis %.0f ms (+%.1f %%), median\n", m, pm*1000, sm*1000, (sm/pm-1)*100}'
 done

@@ -1,6 +1,9 @@
 #include "sjiscodec.h"
 
 #include <algorithm>
+#include <vector>
+#include <string>
+#include <cerrno>
 #include <iterator>
 #include <iconv.h>
 #include <memory>
@@ -12,8 +15,10 @@ namespace {
 
 constexpr std::uint16_t kNone = Cp932Map::kNone;
 
-// Both directions are asked of iconv once per code and per character, so
-// that every caller sees exactly iconv's mapping.
+// Both directions are asked of iconv, every code and every character, so
+// that every caller sees exactly iconv's mapping: the codes one call each,
+// the characters in one call when iconv can pass over what it cannot
+// convert (a call per character costs milliseconds at every first use).
 struct Tables : Cp932Map {
     Tables()
     {
@@ -47,26 +52,99 @@ struct Tables : Cp932Map {
                 decode(in, 2, lead << 8 | trail);
             }
         }
-        for (std::uint32_t u = 0; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u < 0xE000)
-                continue;
-            char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0};
-            char *src = in;
-            std::size_t srcLeft = 4;
-            unsigned char out[4];
-            char *dst = reinterpret_cast<char *>(out);
-            std::size_t dstLeft = sizeof out;
-            ::iconv(enc, nullptr, nullptr, nullptr, nullptr);
-            if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
-                continue;
-            const std::size_t n = sizeof out - dstLeft;
-            if (n == 1)
-                fromUnicode[u] = out[0];
-            else if (n == 2)
-                fromUnicode[u] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
-        }
+        if (!encodeAllAtOnce())
+            encodeOneByOne(enc);
         ::iconv_close(dec);
         ::iconv_close(enc);
+    }
+
+    // Every BMP character but the surrogates and U+000A, each followed by
+    // U+000A, through one converter that passes over what it cannot
+    // convert: the output is then, for each character, its code (or
+    // nothing) and the byte 0x0A, which no other character's code holds.
+    // False when the converter has no such mode or the output does not
+    // come apart into one piece per character.
+    bool encodeAllAtOnce()
+    {
+        iconv_t enc = ::iconv_open("CP932//IGNORE", "UTF-32LE");
+        if (enc == reinterpret_cast<iconv_t>(-1))
+            return false;
+        std::vector<std::uint32_t> chars;
+        std::string in;
+        in.reserve(0x10000 * 8);
+        auto unit = [&](std::uint32_t u) {
+            const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), 0, 0};
+            in.append(b, 4);
+        };
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if ((u >= 0xD800 && u < 0xE000) || u == 0x0A)
+                continue;
+            chars.push_back(u);
+            unit(u);
+            unit(0x0A);
+        }
+        std::string out(chars.size() * 3, '\0'); // at most two bytes and the mark a character
+        char *src = in.data();
+        std::size_t srcLeft = in.size();
+        char *dst = out.data();
+        std::size_t dstLeft = out.size();
+        while (srcLeft > 0) {
+            const char *before = src;
+            if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
+                break;
+            if (errno != EILSEQ || src == before) {
+                ::iconv_close(enc);
+                return false;
+            }
+        }
+        ::iconv_close(enc);
+        out.resize(out.size() - dstLeft);
+        std::vector<std::uint16_t> found(0x10000, kNone);
+        std::size_t k = 0, start = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] != '\n')
+                continue;
+            if (k == chars.size())
+                return false;
+            const auto *b = reinterpret_cast<const unsigned char *>(out.data() + start);
+            const std::size_t n = i - start;
+            if (n == 1)
+                found[chars[k]] = b[0];
+            else if (n == 2)
+                found[chars[k]] = static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+            else if (n != 0)
+                return false;
+            ++k;
+            start = i + 1;
+        }
+        if (k != chars.size() || start != out.size())
+            return false;
+        std::copy(found.begin(), found.end(), std::begin(fromUnicode));
+        fromUnicode[0x0A] = 0x0A;
+        return true;
+    }
+
+    // The same, one character per call: the slow and sure way.
+    void encodeOneByOne(iconv_t enc)
+    {
+            for (std::uint32_t u = 0; u < 0x10000; ++u) {
+                if (u >= 0xD800 && u < 0xE000)
+                    continue;
+                char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0};
+                char *src = in;
+                std::size_t srcLeft = 4;
+                unsigned char out[4];
+                char *dst = reinterpret_cast<char *>(out);
+                std::size_t dstLeft = sizeof out;
+                ::iconv(enc, nullptr, nullptr, nullptr, nullptr);
+                if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+                    continue;
+                const std::size_t n = sizeof out - dstLeft;
+                if (n == 1)
+                    fromUnicode[u] = out[0];
+                else if (n == 2)
+                    fromUnicode[u] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+            }
     }
 };
 
