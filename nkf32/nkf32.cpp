@@ -1,5 +1,6 @@
 // The C interface of the Kanji code converter.
 #include "nkf32.h"
+#include "sjisscan.h"
 
 #include <array>
 #include <atomic>
@@ -133,43 +134,7 @@ int NkfKeepsText(const char *input, size_t length)
             return 0;
         // Shift-JIS to Shift-JIS copies every unit but the bad ones: a byte
         // 0x80, 0xA0 or 0xFD-0xFF, and a lead byte without its trail byte.
-        static const auto classes = [] {
-            std::array<std::uint8_t, 256> c{}; // 0 one byte, 1 lead byte, 2 bad
-            for (unsigned b = 0x80; b < 0x100; ++b)
-                c[b] = common::isCp932Lead(static_cast<unsigned char>(b)) ? 1 : (b >= 0xA1 && b <= 0xDF) ? 0 : 2;
-            return c;
-        }();
-        static const auto trails = [] {
-            std::array<bool, 256> t{};
-            for (unsigned b = 0; b < 0x100; ++b)
-                t[b] = common::isCp932Trail(static_cast<unsigned char>(b));
-            return t;
-        }();
-        const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-        const auto *const end = p + text.size();
-        while (p < end) {
-            // Runs of ASCII, eight bytes at a time.
-            while (end - p >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p, 8);
-                if (w & 0x8080808080808080ull)
-                    break;
-                p += 8;
-            }
-            // Then characters one by one up to the next run of ASCII.
-            const auto *const stop = end - p > 64 ? p + 64 : end;
-            while (p < stop) {
-                const unsigned k = classes[*p];
-                if (k == 0) {
-                    ++p;
-                } else if (k == 1 && end - p >= 2 && trails[p[1]]) {
-                    p += 2;
-                } else {
-                    return 0;
-                }
-            }
-        }
-        return 1;
+        return nkf::isWholeSjis(text) ? 1 : 0;
     } catch (...) {
         return 0;
     }

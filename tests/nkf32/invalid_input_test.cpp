@@ -124,4 +124,64 @@ TEST(BadInput, RandomBytesUnderEveryOption)
     SetNkfOption("-s");
 }
 
+// Whether the library keeps a Shift-JIS text as it stands ("-S -s") must be
+// exactly whether every byte is a character or half of one: checked against
+// the rule applied a byte at a time on texts of every length around the
+// 64-byte blocks the library reads, with runs of lead-range bytes of every
+// parity, each in a block of its exact size.
+TEST(BadInput, KeptShiftJisIsExactlyTheWellFormedText)
+{
+    auto wellFormed = [](const std::string &t) {
+        auto lead = [](unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const unsigned b = static_cast<unsigned char>(t[i]);
+            if (lead(b)) {
+                if (i + 1 == t.size())
+                    return false;
+                const unsigned c = static_cast<unsigned char>(t[++i]);
+                if (c < 0x40 || c > 0xFC || c == 0x7F)
+                    return false;
+            } else if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Bytes at the edges of each class; characters that are whole.
+    const unsigned char edges[] = {0x00, 0x0A, 0x3F, 0x40, 0x5C, 0x7E, 0x7F, 0x80, 0x81, 0x9F, 0xA0,
+                                   0xA1, 0xDF, 0xE0, 0xEF, 0xFC, 0xFD, 0xFF};
+    const std::string whole[] = {"a", "<p>", "\x82\xA0", "\x88\x9F", "\x81\x40", "\x9F\xFC", "\xE0\x80", "\xFC\x7E",
+                                 "\x83\x5C", "\xB1", "\x81\x81", "\xE0\xE0"};
+    ASSERT_EQ(SetNkfOption("-S -s"), 0);
+    std::mt19937 rng(64);
+    int kept = 0;
+    for (int round = 0; round < 6000; ++round) {
+        std::string text;
+        const std::size_t length = round < 300 ? static_cast<std::size_t>(round) : rng() % 700;
+        while (text.size() < length) {
+            const unsigned r = rng() % 100;
+            if (r < 70)
+                text += whole[rng() % std::size(whole)];
+            else if (r < 85)
+                text.append(1 + rng() % 9, static_cast<char>(rng() % 2 ? 0x81 : 0xE5)); // a lead-range run
+            else
+                text += static_cast<char>(edges[rng() % std::size(edges)]);
+        }
+        // Most texts break the rule somewhere; the first rounds keep it.
+        if (round % 3 == 0) {
+            text.clear();
+            while (text.size() < length)
+                text += whole[rng() % std::size(whole)];
+        }
+        auto in = std::make_unique<char[]>(text.size() ? text.size() : 1);
+        std::memcpy(in.get(), text.data(), text.size());
+        const bool expected = wellFormed(text);
+        kept += expected;
+        ASSERT_EQ(NkfKeepsText(in.get(), text.size()) != 0, expected) << "round " << round << ": " << hex(text);
+    }
+    EXPECT_GT(kept, 1000);
+    EXPECT_LT(kept, 5000);
+    SetNkfOption("-s");
+}
+
 } // namespace
