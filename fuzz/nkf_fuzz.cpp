@@ -1,7 +1,8 @@
 // The conversion library: NkfConvertSafe fits at exactly the size it asks
 // for and refuses one byte less (leaving an empty string), NkfConvert stays
 // within NkfOutputBound and agrees, and Shift-JIS made of characters comes
-// back unchanged from "-S -s", as does any text NkfKeepsText names.
+// back unchanged from "-S -s", as does any text NkfKeepsText names; under
+// "-S -s" NkfKeepsText names exactly the texts that come back unchanged.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,5 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     std::vector<char> out(NkfOutputBound(sjis.size()));
     FUZZ_CHECK(NkfConvertSafe(out.data(), out.size(), sjis.data(), sjis.size(), nullptr) == 0);
     FUZZ_CHECK(std::string(out.data()) == sjis);
+    FUZZ_CHECK(NkfKeepsText(sjis.data(), sjis.size()));
+
+    // Shift-JIS to Shift-JIS keeps a text exactly when the conversion gives
+    // it back unchanged.
+    std::vector<char> same(NkfOutputBound(length));
+    FUZZ_CHECK(NkfConvertSafe(same.data(), same.size(), in.data(), length, nullptr) == 0);
+    FUZZ_CHECK((NkfKeepsText(in.data(), length) != 0) == (std::string(same.data()) == in.substr(0, length)));
     return 0;
 }
