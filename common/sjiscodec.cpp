@@ -33,7 +33,6 @@ struct Tables : Cp932Map {
             unsigned char out[8];
             char *dst = reinterpret_cast<char *>(out);
             std::size_t dstLeft = sizeof out;
-            ::iconv(dec, nullptr, nullptr, nullptr, nullptr);
             if (::iconv(dec, &src, &n, &dst, &dstLeft) == static_cast<std::size_t>(-1) || dstLeft != 4)
                 return;
             const std::uint32_t u = out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
@@ -70,18 +69,16 @@ struct Tables : Cp932Map {
         if (enc == reinterpret_cast<iconv_t>(-1))
             return false;
         std::vector<std::uint32_t> chars;
-        std::string in;
-        in.reserve(0x10000 * 8);
-        auto unit = [&](std::uint32_t u) {
-            const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), 0, 0};
-            in.append(b, 4);
-        };
-        for (std::uint32_t u = 0; u < 0x10000; ++u) {
-            if ((u >= 0xD800 && u < 0xE000) || u == 0x0A)
-                continue;
-            chars.push_back(u);
-            unit(u);
-            unit(0x0A);
+        chars.reserve(0x10000);
+        for (std::uint32_t u = 0; u < 0x10000; ++u)
+            if (!(u >= 0xD800 && u < 0xE000) && u != 0x0A)
+                chars.push_back(u);
+        // UTF-32LE: each character, then U+000A.
+        std::string in(chars.size() * 8, '\0');
+        for (std::size_t k = 0; k < chars.size(); ++k) {
+            in[8 * k] = static_cast<char>(chars[k] & 0xFF);
+            in[8 * k + 1] = static_cast<char>(chars[k] >> 8);
+            in[8 * k + 4] = '\n';
         }
         std::string out(chars.size() * 3, '\0'); // at most two bytes and the mark a character
         char *src = in.data();
