@@ -1,9 +1,9 @@
 #include "sjiscodec.h"
 
 #include <algorithm>
-#include <vector>
 #include <string>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <iconv.h>
 #include <memory>
@@ -51,97 +51,105 @@ struct Tables : Cp932Map {
                 decode(in, 2, lead << 8 | trail);
             }
         }
-        if (!encodeAllAtOnce())
+        if (!encodeInBatches())
             encodeOneByOne(enc);
         ::iconv_close(dec);
         ::iconv_close(enc);
     }
 
-    // Every BMP character but the surrogates and U+000A, each followed by
-    // U+000A, through one converter that passes over what it cannot
-    // convert: the output is then, for each character, its code (or
-    // nothing) and the byte 0x0A, which no other character's code holds.
-    // False when the converter has no such mode or the output does not
-    // come apart into one piece per character.
-    bool encodeAllAtOnce()
+    // The BMP characters but the surrogates and U+000A, a thousand at a
+    // time, each followed by U+000A, through a converter that passes over
+    // what it cannot convert: the output is then, for each character, its
+    // code (or nothing) and the byte 0x0A, which no other character's code
+    // holds. The buffers are small and on the stack: fresh pages cost more
+    // here than the conversion. False when the converter has no such mode
+    // or an output does not come apart into one piece per character; the
+    // table is then left part-filled.
+    bool encodeInBatches()
     {
         iconv_t enc = ::iconv_open("CP932//IGNORE", "UTF-32LE");
         if (enc == reinterpret_cast<iconv_t>(-1))
             return false;
-        std::vector<std::uint32_t> chars;
-        chars.reserve(0x10000);
-        for (std::uint32_t u = 0; u < 0x10000; ++u)
-            if (!(u >= 0xD800 && u < 0xE000) && u != 0x0A)
-                chars.push_back(u);
-        // UTF-32LE: each character, then U+000A.
-        std::string in(chars.size() * 8, '\0');
-        for (std::size_t k = 0; k < chars.size(); ++k) {
-            in[8 * k] = static_cast<char>(chars[k] & 0xFF);
-            in[8 * k + 1] = static_cast<char>(chars[k] >> 8);
-            in[8 * k + 4] = '\n';
+        constexpr std::size_t kBatch = 1024;
+        std::uint32_t chars[kBatch];
+        char in[kBatch * 8];
+        char out[kBatch * 3]; // at most two bytes and the mark a character
+        bool whole = true;
+        for (std::uint32_t u = 0; whole && u < 0x10000;) {
+            std::size_t count = 0;
+            for (; count < kBatch && u < 0x10000; ++u) {
+                if ((u >= 0xD800 && u < 0xE000) || u == 0x0A)
+                    continue;
+                char *unit = in + 8 * count;
+                const char bytes[8] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0, '\n', 0, 0, 0};
+                std::memcpy(unit, bytes, 8);
+                chars[count++] = u;
+            }
+            whole = encodeBatch(enc, chars, count, in, out, sizeof out);
         }
-        std::string out(chars.size() * 3, '\0'); // at most two bytes and the mark a character
-        char *src = in.data();
-        std::size_t srcLeft = in.size();
-        char *dst = out.data();
-        std::size_t dstLeft = out.size();
+        ::iconv_close(enc);
+        if (whole)
+            fromUnicode[0x0A] = 0x0A;
+        return whole;
+    }
+
+    bool encodeBatch(iconv_t enc, const std::uint32_t *chars, std::size_t count, char *in, char *out,
+                     std::size_t outSize)
+    {
+        char *src = in;
+        std::size_t srcLeft = count * 8;
+        char *dst = out;
+        std::size_t dstLeft = outSize;
         while (srcLeft > 0) {
             const char *before = src;
             if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
                 break;
-            if (errno != EILSEQ || src == before) {
-                ::iconv_close(enc);
+            if (errno != EILSEQ || src == before)
                 return false;
-            }
         }
-        ::iconv_close(enc);
-        out.resize(out.size() - dstLeft);
-        std::vector<std::uint16_t> found(0x10000, kNone);
+        const std::size_t size = outSize - dstLeft;
         std::size_t k = 0, start = 0;
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        for (std::size_t i = 0; i < size; ++i) {
             if (out[i] != '\n')
                 continue;
-            if (k == chars.size())
+            if (k == count)
                 return false;
-            const auto *b = reinterpret_cast<const unsigned char *>(out.data() + start);
+            const auto *b = reinterpret_cast<const unsigned char *>(out + start);
             const std::size_t n = i - start;
             if (n == 1)
-                found[chars[k]] = b[0];
+                fromUnicode[chars[k]] = b[0];
             else if (n == 2)
-                found[chars[k]] = static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+                fromUnicode[chars[k]] = static_cast<std::uint16_t>(b[0] << 8 | b[1]);
             else if (n != 0)
                 return false;
             ++k;
             start = i + 1;
         }
-        if (k != chars.size() || start != out.size())
-            return false;
-        std::copy(found.begin(), found.end(), std::begin(fromUnicode));
-        fromUnicode[0x0A] = 0x0A;
-        return true;
+        return k == count && start == size;
     }
 
     // The same, one character per call: the slow and sure way.
     void encodeOneByOne(iconv_t enc)
     {
-            for (std::uint32_t u = 0; u < 0x10000; ++u) {
-                if (u >= 0xD800 && u < 0xE000)
-                    continue;
-                char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0};
-                char *src = in;
-                std::size_t srcLeft = 4;
-                unsigned char out[4];
-                char *dst = reinterpret_cast<char *>(out);
-                std::size_t dstLeft = sizeof out;
-                ::iconv(enc, nullptr, nullptr, nullptr, nullptr);
-                if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
-                    continue;
-                const std::size_t n = sizeof out - dstLeft;
-                if (n == 1)
-                    fromUnicode[u] = out[0];
-                else if (n == 2)
-                    fromUnicode[u] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
-            }
+        std::fill(std::begin(fromUnicode), std::end(fromUnicode), kNone);
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8), 0, 0};
+            char *src = in;
+            std::size_t srcLeft = 4;
+            unsigned char out[4];
+            char *dst = reinterpret_cast<char *>(out);
+            std::size_t dstLeft = sizeof out;
+            ::iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            if (::iconv(enc, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+                continue;
+            const std::size_t n = sizeof out - dstLeft;
+            if (n == 1)
+                fromUnicode[u] = out[0];
+            else if (n == 2)
+                fromUnicode[u] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+        }
     }
 };
 
