@@ -176,10 +176,17 @@ FileBytes::FileBytes(const std::string &path, const ReadLimits &limits)
     Fd f;
     f.fd = openForReading(path, st);
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        void *m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.fd, 0);
+        // A file too large is refused before any of it is read; where a NUL
+        // ends the text, only the part that could hold a text short enough
+        // is mapped (the mapping is filled at once).
+        const auto size = static_cast<std::size_t>(st.st_size);
+        if (!limits.stopAtNul && size > limits.maxBytes)
+            throw TooLargeError(tooLargeText(path, limits.maxBytes));
+        const std::size_t wanted = limits.stopAtNul && size - 1 > limits.maxBytes ? limits.maxBytes + 1 : size;
+        void *m = ::mmap(nullptr, wanted, PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.fd, 0);
         if (m != MAP_FAILED) {
             map_ = m;
-            mapSize_ = static_cast<std::size_t>(st.st_size);
+            mapSize_ = wanted;
             view_ = std::string_view(static_cast<const char *>(m), mapSize_);
             if (limits.stopAtNul) {
                 if (const void *nul = std::memchr(view_.data(), '\0', view_.size()))

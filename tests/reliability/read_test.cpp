@@ -2,7 +2,9 @@
 // endless inputs end, a folder is named as one, and the converting load
 // applies the line-break rule to the converted text.
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "common/fileio.h"
@@ -83,6 +85,37 @@ TEST_F(Scratch, EndlessInputsEnd)
     EXPECT_EQ(common::readWholeFile(put("nul", std::string(3000, 'x') + '\0' + std::string(9000, 'y')), limits).size(),
               3000u);
     EXPECT_THROW(common::readWholeFile(put("nul2", std::string(5000, 'x') + '\0'), limits), common::TooLargeError);
+}
+
+// A mapped file over the limit is refused before it is read: its pages
+// never come into the process (a sparse gigabyte would raise the peak by a
+// gigabyte), and where a NUL ends the text only the part before the limit
+// is looked at.
+TEST_F(Scratch, LargeFilesAreRefusedUnread)
+{
+    common::ReadLimits limits;
+    limits.maxBytes = 4096;
+    EXPECT_EQ(common::FileBytes(put("exact", std::string(4096, 'x')), limits).view().size(), 4096u);
+    EXPECT_THROW(common::FileBytes(put("over", std::string(4097, 'x')), limits), common::TooLargeError);
+
+    const std::string sparse = path("sparse");
+    {
+        std::ofstream(sparse, std::ios::binary) << "<p>";
+    }
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 30), 0);
+    auto peakKb = [] {
+        struct rusage u {};
+        ::getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss;
+    };
+    const long before = peakKb();
+    EXPECT_THROW(common::FileBytes(sparse, limits), common::TooLargeError);
+    limits.stopAtNul = true;
+    EXPECT_EQ(common::FileBytes(sparse, limits).view(), "<p>");
+    EXPECT_THROW(common::FileBytes(put("nul", std::string(5000, 'x') + '\0'), limits), common::TooLargeError);
+    EXPECT_EQ(common::FileBytes(put("nul2", std::string(3000, 'x') + '\0' + std::string(9000, 'y')), limits).view().size(),
+              3000u);
+    EXPECT_LT(peakKb() - before, 64 * 1024);
 }
 
 TEST_F(Scratch, FolderIsNamedAsOne)
