@@ -2,7 +2,6 @@
 #include "nkf32.h"
 #include "sjisscan.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>

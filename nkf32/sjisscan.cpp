@@ -1,8 +1,9 @@
 #include "sjisscan.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "common/sjiscodec.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #include <emmintrin.h>
@@ -13,15 +14,13 @@ namespace nkf {
 
 namespace {
 
-constexpr bool isLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool isTrail(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 constexpr bool isBadAlone(unsigned b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
 
 // A byte at a time; also the end of a text too short for a block.
 bool scanBytes(const unsigned char *p, const unsigned char *end, bool trailFirst)
 {
     if (trailFirst) {
-        if (p == end || !isTrail(*p))
+        if (p == end || !common::isCp932Trail(*p))
             return false;
         ++p;
     }
@@ -36,9 +35,9 @@ bool scanBytes(const unsigned char *p, const unsigned char *end, bool trailFirst
         }
         if (p == end)
             break;
-        const unsigned b = *p;
-        if (isLead(b)) {
-            if (end - p < 2 || !isTrail(p[1]))
+        const unsigned char b = *p;
+        if (common::isCp932Lead(b)) {
+            if (end - p < 2 || !common::isCp932Trail(p[1]))
                 return false;
             p += 2;
         } else if (isBadAlone(b)) {
