@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     std::printf("pass without trace:  %8.1f ms  %8.1f MB/s\n", plain * 1e3, mb / plain);
 
     // The pass with the trace and a plain write of as many bytes to the same
-    // folder (in 1 MB pieces, as the trace writer writes), by turns, each
+    // folder (in 1 MB pieces), by turns, each
     // file removed before its run and outside the timing: what the trace
     // costs against what its bytes cost by themselves.
     const std::string log = traceDir + "/engine_bench_runlog.log";
